@@ -3,7 +3,7 @@
 // constraint. The dialog types digits into its edit, keeps the common values (list view 2054,
 // stored by quick_numbers), lets them be edited in place, and switches the keyboard to the US
 // layout while it is open.
-#include "number_pad.h"
+#include "numberpad/number_pad.h"
 
 #include <cmath>
 #include <cwchar>
@@ -11,10 +11,10 @@
 
 #include "frame/args.h"
 #include "frame/module.h"
+#include "numberpad/quick_numbers.h"
 #include "platform/dialog.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
-#include "quick_numbers.h"
 
 namespace core {
 

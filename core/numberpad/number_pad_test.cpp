@@ -6,12 +6,12 @@
 #include <fstream>
 
 #include "frame/registry_text.h"
+#include "numberpad/quick_numbers.h"
 #include "platform/controls.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
 #include "platform/registry.h"
 #include "platform/scripted_user.h"
-#include "quick_numbers.h"
 #include "testing.h"
 
 namespace {

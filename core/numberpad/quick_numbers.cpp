@@ -1,5 +1,5 @@
 // The common values of the number pad and their registry storage.
-#include "quick_numbers.h"
+#include "numberpad/quick_numbers.h"
 
 #include <cwchar>
 
