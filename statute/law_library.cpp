@@ -25,9 +25,14 @@ std::optional<std::string> readTextFile(const std::wstring& path) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(plat::openFile(path, L"rb"), std::fclose);
   if (!file) return std::nullopt;
   std::string raw;
-  char buffer[1 << 16];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) raw.append(buffer, n);
+  if (std::fseek(file.get(), 0, SEEK_END) == 0) {
+    const long size = std::ftell(file.get());
+    if (size > 0) raw.resize(static_cast<std::size_t>(size));
+    std::rewind(file.get());
+  }
+  raw.resize(std::fread(raw.data(), 1, raw.size(), file.get()));
+  char buffer[1 << 16];  // whatever the file gained since its size was taken
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) raw.append(buffer, n);
   return textMode(std::move(raw));
 }
 

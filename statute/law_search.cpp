@@ -32,12 +32,13 @@ bool onBoundary(std::string_view text, std::size_t at, const std::array<bool, 25
   return i == at;
 }
 
-// A keyword occurring after the text's first character, on a character boundary.
-bool found(std::string_view text, const std::optional<std::string>& keyword, const std::array<bool, 256>& lead) {
-  if (!keyword || text.size() < 2) return false;
+// A keyword occurring at `from` or later, on a character boundary.
+bool found(std::string_view text, const std::optional<std::string>& keyword, const std::array<bool, 256>& lead,
+           std::size_t from) {
+  if (!keyword) return false;
   const std::string& k = *keyword;
   const char* base = text.data();
-  for (std::size_t from = 1; from + k.size() <= text.size();) {
+  while (from + k.size() <= text.size()) {
     const void* hit = memmem(base + from, text.size() - from, k.data(), k.size());
     if (!hit) return false;
     const std::size_t at = static_cast<const char*>(hit) - base;
@@ -49,6 +50,18 @@ bool found(std::string_view text, const std::optional<std::string>& keyword, con
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+bool isPlain(std::wstring_view keyword) { return keyword.find_first_of(L" \t\r\n") == std::wstring_view::npos; }
+
+// True when a long line was split next to a blank: trimming then joins characters that the file
+// keeps apart, and only the article's trimmed text tells whether a keyword occurs.
+bool hasBlankJoin(const std::vector<std::string_view>& lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].ends_with('\n')) continue;
+    if (isBlank(lines[i].back()) || (i + 1 < lines.size() && isBlank(lines[i + 1].front()))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Join joinOf(std::wstring_view joinText, std::wstring_view secondKeyword) {
@@ -59,16 +72,19 @@ Join joinOf(std::wstring_view joinText, std::wstring_view secondKeyword) {
 }
 
 ArticleMatcher::ArticleMatcher(std::wstring_view first, std::wstring_view second, Join join, unsigned codePage)
-    : first_(keywordBytes(first, codePage)), second_(keywordBytes(second, codePage)), join_(join) {}
+    : first_(keywordBytes(first, codePage)),
+      second_(keywordBytes(second, codePage)),
+      join_(join),
+      plain_(isPlain(first) && isPlain(second)) {}
 
-bool ArticleMatcher::matches(std::string_view text, const std::array<bool, 256>& lead) const {
+bool ArticleMatcher::matches(std::string_view text, const std::array<bool, 256>& lead, std::size_t from) const {
   switch (join_) {
     case Join::None:
-      return found(text, first_, lead);
+      return found(text, first_, lead, from);
     case Join::And:
-      return found(text, first_, lead) && found(text, second_, lead);
+      return found(text, first_, lead, from) && found(text, second_, lead, from);
     case Join::Or:
-      return found(text, first_, lead) || found(text, second_, lead);
+      return found(text, first_, lead, from) || found(text, second_, lead, from);
   }
   return false;
 }
@@ -90,9 +106,21 @@ void scanFile(std::string_view text, const std::wstring& title, const ArticleMat
   ArticleReader articles(text, codePage);
   std::string searchText;
   while (articles.next()) {
-    searchText.clear();
-    for (std::string_view line : articles.lines()) appendSearchLine(searchText, line);
-    if (articles.heading().empty() || !matcher.matches(searchText, articles.leadBytes())) continue;
+    const auto& lines = articles.lines();
+    if (articles.heading().empty()) continue;
+    bool match;
+    if (matcher.plain() && !hasBlankJoin(lines)) {
+      // The article's lines lie one after another in the text: search them there. The search
+      // text's first character is the first one that is not a blank.
+      const std::string_view region(lines.front().data(), lines.back().data() + lines.back().size() - lines.front().data());
+      const std::size_t first = region.find_first_not_of(" \t");
+      match = first != std::string_view::npos && matcher.matches(region, articles.leadBytes(), first + 1);
+    } else {
+      searchText.clear();
+      for (std::string_view line : lines) appendSearchLine(searchText, line);
+      match = matcher.matches(searchText, articles.leadBytes());
+    }
+    if (!match) continue;
     std::wstring heading = plat::toWide(codePage, articles.heading());
     if (!heading.ends_with(L'\n')) heading += L'\n';
     results.push_back(title + L"\n");

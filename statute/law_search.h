@@ -24,11 +24,16 @@ class ArticleMatcher {
  public:
   ArticleMatcher(std::wstring_view first, std::wstring_view second, Join join, unsigned codePage);
   // True when an article's search text matches; `lead` tells the code page's lead bytes.
-  bool matches(std::string_view searchText, const std::array<bool, 256>& lead) const;
+  // Occurrences count from `from` on: 1, after the text's first character.
+  bool matches(std::string_view searchText, const std::array<bool, 256>& lead, std::size_t from = 1) const;
+  // True when neither keyword holds a blank or a line end: then trimming the article's lines can
+  // change no occurrence, and the article's lines can be searched as they are in the file.
+  bool plain() const { return plain_; }
 
  private:
   std::optional<std::string> first_, second_;
   Join join_;
+  bool plain_;
 };
 
 // Appends one line of an article to its search text.

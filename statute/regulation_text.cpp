@@ -24,12 +24,21 @@ std::optional<std::string> marker(unsigned codePage, std::wstring_view text) {
 }  // namespace
 
 std::string textMode(std::string raw) {
-  if (std::size_t end = raw.find(kCtrlZ); end != std::string::npos) raw.resize(end);
-  if (raw.find('\r') == std::string::npos) return raw;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < raw.size(); ++i)
-    if (!(raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n')) raw[out++] = raw[i];
-  raw.resize(out);
+  if (const void* z = std::memchr(raw.data(), kCtrlZ, raw.size())) raw.resize(static_cast<const char*>(z) - raw.data());
+  // Moves the text between carriage returns down over each CR that precedes a line end.
+  char* const begin = raw.data();
+  char* const end = begin + raw.size();
+  char* out = begin;
+  for (char* from = begin; from < end;) {
+    char* cr = static_cast<char*>(std::memchr(from, '\r', end - from));
+    char* stop = cr ? cr : end;
+    if (out != from) std::memmove(out, from, stop - from);
+    out += stop - from;
+    if (!cr) break;
+    if (cr + 1 == end || cr[1] != '\n') *out++ = '\r';
+    from = cr + 1;
+  }
+  raw.resize(out - begin);
   return raw;
 }
 
