@@ -34,6 +34,10 @@ std::filesystem::path defaultMachineFolder();
 bool isInstalled();
 // Installs into the open machine (plat::openMachine). Throws std::runtime_error on failure.
 void install(const InstallOptions& options);
+// Gives the current user the host's profile when the machine has the suite but the user has
+// none (a new user, or a user hive that was lost), as a host sets up a user on first start.
+// Throws std::runtime_error when the profile cannot be written.
+void ensureUserProfile();
 // The modules an installation loads, in loading order (kcCore first).
 std::vector<std::wstring> installedModules(const std::filesystem::path& modulesFrom);
 

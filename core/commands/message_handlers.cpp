@@ -1,6 +1,6 @@
 // chmsg and yes_no: topmost boxes titled "KORA CAD訊息" over the host's main window (the
 // headless platform has none, so the desktop owns them), answered by the user.
-#include "message_handlers.h"
+#include "commands/message_handlers.h"
 
 #include "frame/args.h"
 #include "platform/msgbox.h"

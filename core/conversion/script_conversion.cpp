@@ -1,5 +1,5 @@
 // Traditional/Simplified conversion through code page 936 and ICU's transliterators.
-#include "script_conversion.h"
+#include "conversion/script_conversion.h"
 
 #include <unicode/translit.h>
 #include <unicode/unistr.h>

@@ -1,6 +1,6 @@
 // String helpers: word splitting, character replacement, tokens and character search, each on the
 // 255 characters a LISP function's buffer holds.
-#include "string_functions.h"
+#include "strings/string_functions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // String helpers over the 255 characters of a LISP function's text buffer.
-#include "string_functions.h"
+#include "strings/string_functions.h"
 
 #include <cwctype>
 

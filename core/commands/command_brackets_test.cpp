@@ -1,6 +1,6 @@
 // The decisions of the command brackets: drawing scale by space and unit, the answers that turn
 // full undo on from each undo control value, and the progress mark's turn.
-#include "command_brackets.h"
+#include "commands/command_brackets.h"
 
 #include <gtest/gtest.h>
 

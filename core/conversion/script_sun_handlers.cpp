@@ -1,11 +1,11 @@
 // k_G2B and k_B2G take a text and, as a second argument, T to strip font codes first; k_sunang
 // takes a clock time (real or short), longitude and latitude in degrees and minutes (shorts) and
 // an optional switch for solar time. Wrong argument types give nil.
-#include "script_sun_handlers.h"
+#include "conversion/script_sun_handlers.h"
 
+#include "conversion/script_conversion.h"
+#include "conversion/sun_angle.h"
 #include "frame/args.h"
-#include "script_conversion.h"
-#include "sun_angle.h"
 
 namespace core::fn {
 

@@ -1,9 +1,9 @@
 // k_fcmd, lcmd and progress over the host: system variables, LISP symbols and the ".undo" command.
-#include "command_handlers.h"
+#include "commands/command_handlers.h"
 
 #include <cstdlib>
 
-#include "command_brackets.h"
+#include "commands/command_brackets.h"
 
 namespace core::fn {
 namespace {

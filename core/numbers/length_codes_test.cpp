@@ -1,6 +1,6 @@
 // Base-36 length codes: the digits kept from the right, the unit factors, and decoding without
 // validation.
-#include "length_codes.h"
+#include "numbers/length_codes.h"
 
 #include <gtest/gtest.h>
 

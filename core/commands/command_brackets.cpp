@@ -1,5 +1,5 @@
 // The decisions of kcCore's command brackets and progress mark, free of the host.
-#include "command_brackets.h"
+#include "commands/command_brackets.h"
 
 namespace core {
 

@@ -1,6 +1,6 @@
 // kcCore's file and folder operations over the platform's Windows paths. Every failure is silent;
 // files are replaced whole through the platform's atomic write.
-#include "file_functions.h"
+#include "files/file_functions.h"
 
 #include <algorithm>
 #include <charconv>

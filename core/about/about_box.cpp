@@ -1,7 +1,7 @@
 // The about box: the installation's picture (the edition's bitmap file, else bitmap resource 284)
 // stretched over the picture frame, the caller's text and an acknowledgement line. It closes
 // itself after one second, or earlier with Enter or Escape.
-#include "about_box.h"
+#include "about/about_box.h"
 
 #include "frame/args.h"
 #include "frame/module.h"

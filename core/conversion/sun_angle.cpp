@@ -2,7 +2,7 @@
 // reference meridian at 120 degrees east. Rounding never turns a position into NaN: the altitude's
 // sine is kept within [-1, 1], the azimuth comes from atan2 (the sun at the zenith has 0), and its
 // sign follows the hour angle, so the sun east of the meridian is negative whatever the clock says.
-#include "sun_angle.h"
+#include "conversion/sun_angle.h"
 
 #include <algorithm>
 #include <cmath>

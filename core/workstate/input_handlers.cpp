@@ -1,8 +1,8 @@
 // wc, uc and keystate over the host (UCSXDIR, acedTrans) and the platform's key states.
-#include "input_handlers.h"
+#include "workstate/input_handlers.h"
 
-#include "coordinates.h"
 #include "platform/keyboard.h"
+#include "workstate/coordinates.h"
 
 namespace core::fn {
 namespace {

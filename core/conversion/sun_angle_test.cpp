@@ -1,5 +1,5 @@
 // The sun's position at the winter solstice, and k_sunang as the suite's LISP programs call it.
-#include "sun_angle.h"
+#include "conversion/sun_angle.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // kcCore's file and folder operations on a fresh machine: backups, renames and copies that never
 // lose a file, the file list's exact bytes, folders across drives, time stamps and line reads.
-#include "file_functions.h"
+#include "files/file_functions.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>

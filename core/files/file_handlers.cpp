@@ -1,9 +1,9 @@
 // kcCore's LISP file and folder functions: each checks its arguments by type and calls the file
 // model. A missing or wrongly typed argument gives nil and does nothing. A path longer than the
 // function's buffer holds is refused the same way: acting on a cut path would touch another file.
-#include "file_handlers.h"
+#include "files/file_handlers.h"
 
-#include "file_functions.h"
+#include "files/file_functions.h"
 #include "frame/args.h"
 #include "lisp_results.h"
 #include "platform/files.h"

@@ -1,5 +1,5 @@
 // Base-36 length codes: encoding from the least significant digit, decoding without validation.
-#include "length_codes.h"
+#include "numbers/length_codes.h"
 
 #include <cstdint>
 #include <limits>

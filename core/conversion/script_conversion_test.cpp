@@ -1,6 +1,6 @@
 // Traditional/Simplified conversion: font-code stripping, the mapping through code page 936, and
 // k_G2B / k_B2G as the suite's LISP programs call them.
-#include "script_conversion.h"
+#include "conversion/script_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // kcCore's LISP string functions: arguments checked by type in order (a missing or wrong one gives
 // nil), the work done by the string model on the first 255 characters of the text.
-#include "string_handlers.h"
+#include "strings/string_handlers.h"
 
 #include "frame/args.h"
 #include "lisp_results.h"
-#include "string_functions.h"
+#include "strings/string_functions.h"
 
 namespace core::fn {
 

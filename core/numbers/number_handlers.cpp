@@ -1,14 +1,14 @@
 // kcCore's LISP number functions. A number argument is a real or a short integer; anything else,
 // or a missing argument, gives nil. Length codes take the drawing's unit from insunits.
-#include "number_handlers.h"
+#include "numbers/number_handlers.h"
 
 #include <array>
 #include <cmath>
 #include <optional>
 
 #include "frame/args.h"
-#include "length_codes.h"
-#include "string_functions.h"
+#include "numbers/length_codes.h"
+#include "strings/string_functions.h"
 
 namespace core::fn {
 

@@ -1,5 +1,5 @@
 // Angles of the user coordinate system.
-#include "coordinates.h"
+#include "workstate/coordinates.h"
 
 #include <cmath>
 
