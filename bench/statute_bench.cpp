@@ -134,6 +134,26 @@ void BM_SearchTwoKeywordsAgainstGrep(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchTwoKeywordsAgainstGrep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// Choosing a hit in the result list: its 1 MB file read and its article found, from the click to
+// the shown article.
+void BM_ShowAHitOfAMegabyteFile(benchmark::State& state) {
+  library();
+  for (auto _ : state) {
+    double seconds = 0;
+    plat::scripted::onNextWindow([&](plat::scripted::Ui& ui) {
+      ui.type(1006, L"排煙");
+      ui.click(1004);
+      auto start = Clock::now();
+      ui.select(1001, int(ui.items(1001).size()) - 1);  // the last hit: its article lies deepest
+      seconds = std::chrono::duration<double>(Clock::now() - start).count();
+      ui.close();
+    }, L"法令進階檢索");
+    session().eval(L"(law_sr)");
+    state.SetIterationTime(seconds);
+  }
+}
+BENCHMARK(BM_ShowAHitOfAMegabyteFile)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace
 
 BENCHMARK_MAIN();
