@@ -1,5 +1,6 @@
 // Installing the suite into a machine, as its installer does: the local machine's installation
-// record, the suite's folders, the version file, the modules, and the start-up LISP file the host
+// record, the suite's folders, the version file, the modules, the data files (the regulations
+// library), and the start-up LISP file the host
 // runs in every drawing, which sets the folder symbols the suite's LISP programs use and loads the
 // installed modules.
 #pragma once
@@ -12,6 +13,10 @@ namespace setup {
 
 struct InstallOptions {
   std::filesystem::path modulesFrom;  // the folder holding the built modules (*.arx)
+  // The data files an installation carries, laid out as under the installation root; empty: the
+  // folder "data" beside the modules. Text files (*.txt) are kept there in UTF-8 and installed in
+  // Big5 with CR LF line ends, as the suite's users have them.
+  std::filesystem::path dataFrom;
   std::wstring root = L"C:\\KORA_CAD\\";  // installation root, with its trailing separator
   std::wstring version = L"2025.01";
   std::wstring oem;  // edition tag
