@@ -45,7 +45,8 @@ endfunction()
 # kc_add_fuzzer(NAME SOURCES ... [INCLUDES dir...] [LINK target...] [CORPUS dir] [SECONDS n])
 # A libFuzzer target. The project builds with g++, but libFuzzer and its sanitizer runtimes come
 # with clang, so clang++ compiles SOURCES (the fuzz entry and the reader under test) into the
-# program directly; LINK names shared libraries of the project it may call, linked as built.
+# program directly; LINK names shared libraries of the project it may call, linked as built, or
+# other libraries as linker arguments (-licuuc).
 # CTest runs it for SECONDS (default 20) on CORPUS, writing new inputs into the build tree.
 function(kc_add_fuzzer name)
   if(NOT KORA_BUILD_FUZZ)
@@ -66,8 +67,14 @@ function(kc_add_fuzzer name)
     list(APPEND includes -I${dir})
   endforeach()
   set(libraries "")
+  set(link_targets "")
   foreach(lib ${ARG_LINK})
-    list(APPEND libraries $<TARGET_FILE:${lib}>)
+    if(TARGET ${lib})
+      list(APPEND libraries $<TARGET_FILE:${lib}>)
+      list(APPEND link_targets ${lib})
+    else()
+      list(APPEND libraries ${lib})
+    endif()
   endforeach()
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_custom_command(
@@ -76,7 +83,7 @@ function(kc_add_fuzzer name)
     COMMAND ${KORA_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
             -fno-sanitize-recover=all ${includes} ${ARG_SOURCES} ${libraries}
             -Wl,-rpath,${CMAKE_BINARY_DIR}/bin -o ${fuzzer}
-    DEPENDS ${ARG_SOURCES} ${headers} ${ARG_LINK}
+    DEPENDS ${ARG_SOURCES} ${headers} ${link_targets}
     COMMENT "Building the libFuzzer target ${name} with clang++"
     VERBATIM)
   add_custom_target(${name} ALL DEPENDS ${fuzzer})
