@@ -8,6 +8,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "data_files.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -43,45 +44,6 @@ void writeFile(const std::wstring& path, std::string_view bytes) {
   auto file = plat::resolveForCreate(path);
   if (!file || !plat::writeFileAtomically(*file, bytes))
     throw std::runtime_error("cannot write " + plat::utf8(path));
-}
-
-// A data text as installed: UTF-8 turned into Big5 with CR LF. A character Big5 lacks is a fault
-// of the data, not something to install as "?".
-std::string installedText(const std::filesystem::path& source) {
-  std::ifstream in(source, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + source.string());
-  std::string utf8((std::istreambuf_iterator<char>(in)), {});
-  bool usedDefault = false;
-  std::string big5 = plat::fromWide(950, plat::fromUtf8(utf8), &usedDefault);
-  if (usedDefault) throw std::runtime_error(source.string() + " holds a character Big5 lacks");
-  std::string out;
-  out.reserve(big5.size() + big5.size() / 32);
-  for (char c : big5) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// Copies the data tree into the installation root; a build without data installs none.
-void installData(const std::filesystem::path& from, const std::wstring& root) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(from, ec)) return;
-  for (auto it = std::filesystem::recursive_directory_iterator(from, ec);
-       it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (ec) throw std::runtime_error("cannot read the installation data in " + from.string());
-    std::wstring relative = plat::fromUtf8(std::filesystem::relative(it->path(), from).string());
-    std::replace(relative.begin(), relative.end(), L'/', L'\\');
-    const std::wstring target = root + relative;
-    if (it->is_directory()) {
-      makeFolder(target);
-    } else if (it->path().extension() == ".txt") {
-      writeFile(target, installedText(it->path()));
-    } else {
-      std::ifstream in(it->path(), std::ios::binary);
-      writeFile(target, std::string((std::istreambuf_iterator<char>(in)), {}));
-    }
-  }
 }
 
 std::wstring escapeLisp(const std::wstring& text) {
@@ -163,7 +125,7 @@ void install(const InstallOptions& options) {
     }
     if (!target || ec) throw std::runtime_error("cannot install module " + plat::utf8(m));
   }
-  installData(options.dataFrom.empty() ? options.modulesFrom / "data" : options.dataFrom, root);
+  installDataFiles(options.dataFrom.empty() ? options.modulesFrom / "data" : options.dataFrom, root);
   writeFile(root + L"System\\kcad.ver", plat::utf8(options.version) + "\r\n");
   writeFile(root + L"Support\\acaddoc.lsp", plat::utf8(startupLisp(options, modules)));
 

@@ -13,9 +13,8 @@ namespace setup {
 
 struct InstallOptions {
   std::filesystem::path modulesFrom;  // the folder holding the built modules (*.arx)
-  // The data files an installation carries, laid out as under the installation root; empty: the
-  // folder "data" beside the modules. Text files (*.txt) are kept there in UTF-8 and installed in
-  // Big5 with CR LF line ends, as the suite's users have them.
+  // The data files an installation carries (see data_files.h); empty: the folder "data" beside
+  // the modules, where the build copies setup/data.
   std::filesystem::path dataFrom;
   std::wstring root = L"C:\\KORA_CAD\\";  // installation root, with its trailing separator
   std::wstring version = L"2025.01";
