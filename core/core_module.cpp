@@ -12,6 +12,7 @@
 #include "install_record.h"
 #include "numberpad/number_pad.h"
 #include "numbers/number_handlers.h"
+#include "pickers/picker_handlers.h"
 #include "strings/string_handlers.h"
 #include "suite_version.h"
 #include "workstate/input_handlers.h"
@@ -70,7 +71,8 @@ const kc::FunctionRow kFunctions[] = {
     LATER("rgcvls"),
     {L"k_about", core::k_about},
     {L"c:digit", core::c_digit},
-    LATER("kce"), LATER("k_phrase"), LATER("chhlp"), LATER("k_listsel"),
+    {L"kce", core::fn::kce}, {L"k_phrase", core::fn::k_phrase}, {L"chhlp", core::fn::chhlp},
+    {L"k_listsel", core::fn::k_listsel},
     LATER("k_seldir"), LATER("k_docname"), LATER("k_dwglist"), LATER("k_dwgview"),
     {L"k_G2B", core::fn::k_G2B}, {L"k_B2G", core::fn::k_B2G}, {L"k_sunang", core::fn::k_sunang},
 };

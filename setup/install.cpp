@@ -1,6 +1,8 @@
 // The suite's installer.
 #include "install.h"
 
+#include "data_files.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
@@ -102,6 +104,7 @@ void install(const InstallOptions& options) {
   makeFolder(rootFolder);
   for (const wchar_t* sub : {L"Bin", L"Support", L"System"}) makeFolder(root + sub);
   for (const FolderEntry& f : kFolders) makeFolder(root + f.folder);
+  installDataFiles(root);
 
   auto modules = installedModules(options.modulesFrom);
   for (const std::wstring& m : modules) {
