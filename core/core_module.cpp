@@ -6,6 +6,7 @@
 #include "commands/command_handlers.h"
 #include "commands/message_handlers.h"
 #include "conversion/script_sun_handlers.h"
+#include "drawings/drawing_handlers.h"
 #include "files/file_handlers.h"
 #include "frame/docdata.h"
 #include "frame/module.h"
@@ -73,7 +74,8 @@ const kc::FunctionRow kFunctions[] = {
     {L"c:digit", core::c_digit},
     {L"kce", core::fn::kce}, {L"k_phrase", core::fn::k_phrase}, {L"chhlp", core::fn::chhlp},
     {L"k_listsel", core::fn::k_listsel},
-    LATER("k_seldir"), LATER("k_docname"), LATER("k_dwglist"), LATER("k_dwgview"),
+    {L"k_seldir", core::fn::k_seldir}, {L"k_docname", core::fn::k_docname},
+    {L"k_dwglist", core::fn::k_dwglist}, {L"k_dwgview", core::fn::k_dwgview},
     {L"k_G2B", core::fn::k_G2B}, {L"k_B2G", core::fn::k_B2G}, {L"k_sunang", core::fn::k_sunang},
 };
 
