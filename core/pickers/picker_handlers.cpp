@@ -93,10 +93,8 @@ int k_listsel(resbuf* args) {
     after = source->rbnext;
   } else if (source->restype == RTLB) {
     after = takeStrings(source, entries);
-  } else if (source->restype == RTNIL) {
-    after = source->rbnext;  // the empty list
   } else {
-    return RTNORM;
+    return RTNORM;  // nil (no entries) or another kind: nothing to pick from
   }
   std::optional<std::wstring> prompt;
   if (after && after->restype == RTSTR) prompt = after->resval.rstring;

@@ -194,6 +194,7 @@ TEST_F(Pickers, ListWithoutEntriesOrCancelledIsNil) {
   }, L"選擇");
   EXPECT_EQ(show(L"(k_listsel \"選擇\" \"C:\\\\missing.txt\")"), L"nil");
   EXPECT_EQ(show(L"(k_listsel \"選擇\")"), L"nil");  // no dialog without a source
+  EXPECT_EQ(show(L"(k_listsel \"選擇\" nil)"), L"nil");
   EXPECT_EQ(show(L"(k_listsel 1 '(\"a\"))"), L"nil");
 }
 

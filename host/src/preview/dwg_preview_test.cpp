@@ -126,6 +126,10 @@ TEST(DwgPreview, PointersAndSizesLeadingOutsideTheFileAreRefused) {
   std::size_t header = 0x20 + 16 + 5 + 18 + 80;  // the bitmap's info header
   wide[header + 4] = char(0x7F);  // a width the pixels cannot hold
   EXPECT_TRUE(decodeDwgPreview(wide).empty());
+  // A palette count whose size in bytes overflows 32 bits: the palette an 8-bit image may have
+  // (256 colours) is more than the bitmap holds.
+  EXPECT_TRUE(decodeDwgPreview(patched(header + 32, 0x40000001)).empty());
+  EXPECT_TRUE(decodeDwgPreview(patched(header + 8, 0x80000000)).empty());  // the lowest height
 }
 
 TEST(DisplayPreview, DrawsTheImageFittedAndCentredInTheArea) {
