@@ -301,3 +301,24 @@ TEST_F(Pickers, UnwritablePageGivesItsMessageAndStaysWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// kchost on a fresh machine: the installed phrase library opens at its first page, and the first
+// phrase of it comes back.
+TEST(PickersProgram, InstalledPhraseLibraryAnswersKPhrase) {
+  kctest::TempMachine scratch(false);
+  auto machine = scratch.root() / "run";
+  auto script = scratch.root() / "phrase.ui";
+  std::ofstream(script) << "window \"詞庫\"\n"
+                           "  expect selection 2055 \"0\"\n"
+                           "  expect text 215 \"多重選取\"\n"
+                           "  select 2056 3\n";
+  auto run = kctest::runProgram("kchost", {"--machine", machine.string(), "--ui", script.string(),
+                                           "-e", "(k_phrase)", "-e", "(nth 11 (progn (setq f (open (strcat kgusr \"KCAD_PHS.IDX\") \"r\") l nil) (while (setq x (read-line f)) (setq l (cons x l))) (close f) (reverse l)))"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"主臥室\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"景觀及戶外\"\n"), std::string::npos) << run.out;
+}
+
+}  // namespace
