@@ -1,6 +1,5 @@
 // The help viewer fnHelp: one list of the section's lines in a fixed-pitch face, so the column
 // rules of the help files line up, and one button that closes it.
-#include "frame/module.h"
 #include "pickers/picker_dialogs.h"
 #include "platform/dialog.h"
 
