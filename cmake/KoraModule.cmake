@@ -42,17 +42,19 @@ function(kc_add_resources target script function)
   target_sources(${target} PRIVATE ${output})
 endfunction()
 
-# kc_add_fuzzer(NAME SOURCES ... [INCLUDES dir...] [LINK target...] [CORPUS dir] [SECONDS n])
+# kc_add_fuzzer(NAME SOURCES ... [INCLUDES dir...] [LINK target...] [CORPUS dir...] [SECONDS n]
+#               [RUN_FLAGS flag...])
 # A libFuzzer target. The project builds with g++, but libFuzzer and its sanitizer runtimes come
 # with clang, so clang++ compiles SOURCES (the fuzz entry and the reader under test) into the
 # program directly; LINK names shared libraries of the project it may call, linked as built, or
 # other libraries as linker arguments (-licuuc).
-# CTest runs it for SECONDS (default 20) on CORPUS, writing new inputs into the build tree.
+# CTest runs it for SECONDS (default 20) on the CORPUS folders (with RUN_FLAGS such as
+# -max_len=N), writing new inputs into the build tree.
 function(kc_add_fuzzer name)
   if(NOT KORA_BUILD_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;INCLUDES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;INCLUDES;LINK;CORPUS;RUN_FLAGS" ${ARGN})
   find_program(KORA_CLANGXX NAMES clang++ clang++-19 clang++-16 clang++-15 clang++-14)
   if(NOT KORA_CLANGXX)
     message(STATUS "clang++ not found: ${name} is not built")
@@ -92,7 +94,7 @@ function(kc_add_fuzzer name)
     file(MAKE_DIRECTORY ${work})
     add_test(NAME ${name}_short
              COMMAND ${fuzzer} -max_total_time=${ARG_SECONDS} -timeout=5 -print_final_stats=1
-                     ${work} ${ARG_CORPUS})
+                     ${ARG_RUN_FLAGS} ${work} ${ARG_CORPUS})
     set_tests_properties(${name}_short PROPERTIES TIMEOUT 120)
   endif()
 endfunction()

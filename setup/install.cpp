@@ -1,6 +1,8 @@
 // The suite's installer.
 #include "install.h"
 
+#include "data_files.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
