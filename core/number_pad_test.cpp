@@ -239,8 +239,10 @@ TEST(NumberPadProgram, KchostUiTypesIntoThePad) {
   std::ofstream(script) << "window \"計算機\"\n  expect text 218 \"9\"\n  close\nwindow \"無此視窗\"\n";
   run = kctest::runProgram("kchost", {"--machine", machine.string(), "--ui", script.string(), "-e", "(c:digit)"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("; error: ui line 2: text of 218 is \"0.000000\", not \"9\""), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("1 scene(s) found no window"), std::string::npos);
+  EXPECT_NE(run.err.find("; error: ui line 2, scene at line 1 (window \"計算機\"): text of 218 is \"0.000000\", not \"9\""),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; error: ui scene at line 4 (window \"無此視窗\") found no window; the windows that opened: "
+                         "\"計算機\" (#3004)"), std::string::npos) << run.err;
 }
 
 }  // namespace

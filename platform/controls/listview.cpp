@@ -180,8 +180,25 @@ int ListView::hitTest(Point p, int* subItem) const {
   return item;
 }
 
+int ListView::visibleRows() const {
+  return std::max(1, (clientRect().height() - headerHeight()) / rowHeight());
+}
+
+// The bar shows while there are more items than rows.
+void ListView::updateScrollBars() {
+  showScrollBar(SB_VERT, itemCount() > visibleRows());
+  setScrollInfo(SB_VERT, {0, itemCount() - 1, visibleRows(), top_});
+  top_ = scrollInfo(SB_VERT).pos;
+}
+
+void ListView::onScroll(int bar, int pos) {
+  if (bar != SB_VERT) return;
+  if (labelEdit_) endLabelEdit(false);  // the editor does not travel with its item
+  top_ = pos;
+}
+
 void ListView::ensureVisible(int item) {
-  int visible = std::max(1, (clientRect().height() - headerHeight()) / rowHeight());
+  int visible = visibleRows();
   if (item < top_) top_ = item;
   if (item >= top_ + visible) top_ = item - visible + 1;
 }

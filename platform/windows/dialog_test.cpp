@@ -200,10 +200,11 @@ window "測試"
   press RETURN
 )");
   TestDialog dialog;
-  EXPECT_EQ(dialog.doModal(), plat::IDOK);
-  EXPECT_EQ(dialog.name, L"腳本");
+  // The failed check ends its scene before RETURN: the dialog is left to the absent user.
+  EXPECT_EQ(dialog.doModal(), plat::IDCANCEL);
   ASSERT_EQ(plat::scripted::scriptFailures().size(), 1u);
-  EXPECT_EQ(plat::scripted::scriptFailures()[0], L"line 5: checked of 11 is \"1\", not \"0\"");
+  EXPECT_EQ(plat::scripted::scriptFailures()[0],
+            L"line 5, scene at line 2 (window \"測試\"): checked of 11 is \"1\", not \"0\"");
   EXPECT_THROW(plat::scripted::loadScript(L"window\n  juggle 3\n"), plat::scripted::ScriptError);
 }
 

@@ -106,6 +106,7 @@ class Edit : public Window {
   int lineCount() const;
   std::wstring line(int index) const;
   int firstVisibleLine() const { return topLine_; }
+  int visibleLines() const;
   void setLimitText(std::size_t limit) { limit_ = limit; }
 
   void onPaint(DC& dc) override;
@@ -115,6 +116,8 @@ class Edit : public Window {
   void onSetFocus() override;
   bool wantsKey(int virtualKey) const override;
   bool canTakeFocus() const override { return true; }
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
  protected:
   // The text area inside the control (the line-numbered edit keeps its gutter out of it).
@@ -151,6 +154,9 @@ class ListBox : public Window {
   int itemHeight() const;
   int itemAt(Point p) const;
   int topIndex() const { return top_; }
+  int visibleRows() const;
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
  private:
   std::vector<std::wstring> items_;
@@ -177,12 +183,27 @@ class ComboBox : public Window {
   // The user types into an editable combo box: the text, then CBN_EDITCHANGE.
   void typeText(std::wstring_view text);
   bool editable() const { return (style() & 3) == CBS_DROPDOWN || (style() & 3) == CBS_SIMPLE; }
+  // The list drops below the box (CBN_DROPDOWN) as a popup of the dialog, as tall as the
+  // resource made the control, with a scroll bar when its items do not all show; it closes when
+  // an item is picked, on Escape or Enter, or on a click elsewhere.
+  void showDropDown(bool show);
+  bool droppedDown() const { return dropList_ != nullptr; }
+  ListBox* dropList() const { return dropList_; }
+  Rect buttonRect() const;  // the drop-down arrow, in client coordinates
+  void onCreate() override;
+  void onDestroy() override;
+  void updateScrollBars() override;
   void onPaint(DC& dc) override;
+  void onMouseDown(MouseButton button, Point p) override;
   void onChar(wchar_t c) override;
   bool onKeyDown(int virtualKey) override;
+  bool wantsKey(int virtualKey) const override;
+  void onKillFocus() override;
   bool canTakeFocus() const override { return true; }
 
  private:
+  int droppedHeight_ = 0;  // the control's height in its resource: the open list's extent
+  ListBox* dropList_ = nullptr;
   std::vector<std::wstring> items_;
   int sel_ = -1;
   std::wstring edit_;  // the edit field's text of an editable box
@@ -238,6 +259,9 @@ class ListView : public Window {
   void endLabelEdit(bool cancelled);
   // Sorts by a comparison of item texts, as LVM_SORTITEMS does.
   void sortItems(const std::function<bool(int, int)>& less);
+  int visibleRows() const;
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
   void onPaint(DC& dc) override;
   void onMouseDown(MouseButton button, Point p) override;
@@ -313,6 +337,9 @@ class TreeView : public Window {
   void ensureVisible(int item);
   int rowHeight() const;
   int topIndex() const { return top_; }
+  int visibleRows() const;
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
   void onPaint(DC& dc) override;
   void onMouseDown(MouseButton button, Point p) override;
@@ -343,18 +370,28 @@ class TreeView : public Window {
   int top_ = 0;
 };
 
+// The scroll-bar control: a range low..high, a page (0: none set) and a position. The user moves it
+// with its arrows, its track and its thumb; the parent hears of each move as a command with the
+// new position.
 class ScrollBar : public Window {
  public:
   ScrollBar() { setClassName(L"ScrollBar"); }
   void setRange(int low, int high) { low_ = low, high_ = std::max(low, high); setPos(pos_); }
+  void setPage(int page) { page_ = std::max(0, page); }
   int position() const { return pos_; }
   void setPos(int pos) { pos_ = std::clamp(pos, low_, high_); }
   // The user scrolls to a position: the parent hears of it as a command with the new position.
   void scrollTo(int pos);
   void onPaint(DC& dc) override;
+  void onMouseDown(MouseButton button, Point p) override;
+  void onMouseMove(Point p) override;
+  void onMouseUp(MouseButton button, Point p) override;
 
  private:
-  int low_ = 0, high_ = 100, pos_ = 0;
+  ScrollInfo info() const;  // as the shared scroll-bar geometry takes it
+  int low_ = 0, high_ = 100, page_ = 0, pos_ = 0;
+  bool dragging_ = false;
+  Point grab_;
 };
 
 // A tooltip: a popup owned by a window, with a title and lines of text for each tool (a control)
