@@ -53,6 +53,14 @@ void drawCheckMark(DC& dc, const Rect& box) {
 void Static::onPaint(DC& dc) {
   Rect r = clientRect();
   unsigned type = style() & SS_TYPEMASK;
+  if (style() & SS_SUNKEN) {  // a half-sunken border: shadow above and left, white below and right
+    dc.fillRect({r.left, r.top, r.right, r.top + 1}, colors::shadow);
+    dc.fillRect({r.left, r.top, r.left + 1, r.bottom}, colors::shadow);
+    dc.fillRect({r.left, r.bottom - 1, r.right, r.bottom}, colors::window);
+    dc.fillRect({r.right - 1, r.top, r.right, r.bottom}, colors::window);
+    r = r.inflate(-1, -1);
+    dc.intersectClip(r);
+  }
   switch (type) {
     case SS_ICON:
     case SS_BITMAP:
@@ -61,8 +69,9 @@ void Static::onPaint(DC& dc) {
       else
         dc.stretchBlt(r, picture_);
       return;
-    case SS_BLACKFRAME: return dc.frameRect(r, colors::text);
+    case SS_BLACKFRAME: return dc.frameRect(r, colors::darkShadow);
     case SS_GRAYFRAME: return dc.frameRect(r, colors::shadow);
+    case SS_WHITEFRAME: return dc.frameRect(r, colors::window);
     case SS_ETCHEDFRAME: return dc.drawEdge(r, Edge::Etched);
     case SS_BLACKRECT: return dc.fillRect(r, colors::text);
     case SS_GRAYRECT: return dc.fillRect(r, colors::shadow);
@@ -166,9 +175,11 @@ void Button::onPaint(DC& dc) {
     return;
   }
   bool down = pressed_ || ((style() & BS_PUSHLIKE) && check_);
-  dc.fillRect(r, down ? colors::light : rgb(225, 225, 225));
-  dc.frameRect(r, isDefault() || hasFocus() ? colors::highlight : colors::border);
-  if (isDefault()) dc.frameRect(r.inflate(-1, -1), colors::highlight);
+  dc.fillRect(r, down ? rgb(204, 228, 247) : rgb(225, 225, 225));
+  bool framed = looksDefault();
+  dc.frameRect(r, framed ? colors::highlight : colors::border);
+  if (framed) dc.frameRect(r.inflate(-1, -1), colors::highlight);
+  if (hasFocus()) dc.focusRect(r.inflate(-3, -3));
   Rect inner = r.inflate(-3, -3);
   const Bitmap& icon = isEnabled() ? icon_ : greyed();
   if (!icon.empty() && (style() & (BS_ICON | BS_BITMAP))) {
@@ -182,6 +193,18 @@ void Button::onPaint(DC& dc) {
   } else {
     dc.drawText(inner, label, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
+}
+
+// A push button with the focus takes the default look while it has it; the default button keeps
+// it only while no other push button has the focus.
+bool Button::looksDefault() const {
+  if (!isEnabled()) return false;
+  if (hasFocus()) return true;
+  if (!isDefault()) return false;
+  auto* focused = dynamic_cast<Button*>(Window::focus());
+  bool otherPushButton = focused && focused != this && focused->topLevel() == const_cast<Button*>(this)->topLevel() &&
+                         !focused->isCheckBox() && !focused->isRadio() && !focused->isGroupBox();
+  return !otherPushButton;
 }
 
 // The icon as a disabled button shows it: grey, and faded towards the face colour.
@@ -362,10 +385,12 @@ void Edit::onPaint(DC& dc) {
     dc.setTextColor(isEnabled() ? colors::text : colors::grayText);
     dc.textOut(x, y, content);
     int s = std::max(selStart_, lineStart), e = std::min(selEnd_, contentEnd);
-    if (showSelection && s < e) {
+    if (showSelection && s < e) {  // the selection in the highlight colours, as lists show theirs
       int sx = x + dc.font()->textWidth(content.substr(0, s - lineStart));
       int ex = x + dc.font()->textWidth(content.substr(0, e - lineStart));
-      dc.invertRect({sx, y, ex, y + lineHeight});
+      dc.fillRect({sx, y, ex, y + lineHeight}, colors::highlight);
+      dc.setTextColor(colors::highlightText);
+      dc.textOut(sx, y, content.substr(s - lineStart, e - s));
     }
     if (hasFocus() && selStart_ == selEnd_ && selEnd_ >= lineStart && selEnd_ <= contentEnd) {
       int cx = x + dc.font()->textWidth(content.substr(0, selEnd_ - lineStart));

@@ -44,7 +44,18 @@ int ListView::insertColumn(int index, ListColumn column) {
 }
 
 void ListView::setColumnWidth(int index, int width) {
-  if (index >= 0 && index < int(columns_.size())) columns_[index].width = width;
+  if (index < 0 || index >= int(columns_.size())) return;
+  if (width == LVSCW_AUTOSIZE_USEHEADER) {
+    // The header's text, or for the last column the rest of the view, whichever is wider; taken
+    // now, with the scroll bar the items need.
+    updateScrollBars();
+    int others = 0;
+    for (int i = 0; i < int(columns_.size()); ++i)
+      if (i != index) others += columns_[i].width;
+    int header = font()->textWidth(columns_[index].text) + 12;
+    width = index + 1 == int(columns_.size()) ? std::max(header, clientRect().width() - others) : header;
+  }
+  columns_[index].width = width;
 }
 
 int ListView::sortedPlace(std::wstring_view text) const {

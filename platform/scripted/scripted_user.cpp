@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/image_files.h"
 #include "platform/keyboard.h"
+#include "platform/readymade.h"
 
 namespace plat::scripted {
 
@@ -388,6 +389,19 @@ void Ui::scroll(int id, int position) {
   finish();
 }
 
+void Ui::clickLink(int id, std::wstring_view text) {
+  auto* view = dynamic_cast<HtmlView*>(&control(id));
+  if (!view) throw std::runtime_error("control " + std::to_string(id) + " is no HTML view");
+  view->updateScrollBars();
+  for (const HtmlView::Link& link : view->links())
+    if (link.text == text && !link.rect.intersect(view->clientRect()).empty()) {
+      Rect shown = link.rect.intersect(view->clientRect());
+      mouseClick(*view, {(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2}, MouseButton::Left, false);
+      return finish();
+    }
+  throw std::runtime_error("no link \"" + utf8(text) + "\" shows in control " + std::to_string(id));
+}
+
 void Ui::dropDown(int id) {
   auto* box = dynamic_cast<ComboBox*>(&control(id));
   if (!box) throw std::runtime_error("control " + std::to_string(id) + " is no combo box");
@@ -579,6 +593,7 @@ void runStep(Ui& ui, const Line& line) {
   else if (verb == L"drag") need(5), ui.drag({id(1), id(2)}, {id(3), id(4)});
   else if (verb == L"dropdown") need(2), ui.dropDown(id(1));
   else if (verb == L"clickheader") need(3), ui.clickColumn(id(1), id(2));
+  else if (verb == L"clicklink") need(3), ui.clickLink(id(1), w[2]);
   else if (verb == L"snapshot") need(2), ui.saveSnapshot(w[1]);
   else if (verb == L"wait") need(2), ui.wait(unsigned(id(1)));
   else if (verb == L"close") need(1), ui.close();
@@ -625,7 +640,7 @@ void loadScript(std::wstring_view text) {
         L"settext", L"select", L"selecttext", L"rightclickitem", L"selectpath", L"expand",
         L"collapse", L"selectrange", L"press", L"hold",
         L"release", L"clickat", L"rightclickat", L"move", L"hover", L"scroll", L"wait", L"close",
-        L"expect", L"wheel", L"drag", L"dropdown", L"clickheader", L"snapshot"};
+        L"expect", L"wheel", L"drag", L"dropdown", L"clickheader", L"clicklink", L"snapshot"};
     if (std::find(std::begin(verbs), std::end(verbs), line.words[0]) == std::end(verbs))
       throw ScriptError("line " + std::to_string(number) + ": unknown step " + utf8(line.words[0]));
     if ((line.words[0] == L"selectpath" || line.words[0] == L"expand" || line.words[0] == L"collapse") &&

@@ -268,6 +268,11 @@ void Window::onPaintFrame(DC& dc, Rect whole) {
     dc.frameRect(whole, colors::border);
   } else if (exStyle_ & WS_EX_CLIENTEDGE) {
     dc.drawEdge(whole, Edge::Sunken);
+  } else if (exStyle_ & WS_EX_STATICEDGE) {  // half sunken: shadow above and left, white below
+    dc.fillRect({whole.left, whole.top, whole.right, whole.top + 1}, colors::shadow);
+    dc.fillRect({whole.left, whole.top, whole.left + 1, whole.bottom}, colors::shadow);
+    dc.fillRect({whole.left, whole.bottom - 1, whole.right, whole.bottom}, colors::window);
+    dc.fillRect({whole.right - 1, whole.top, whole.right, whole.bottom}, colors::window);
   } else {
     dc.frameRect(whole, colors::border);
   }

@@ -19,7 +19,7 @@ namespace plat {
 // Control styles (the values Windows gives them).
 constexpr unsigned SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3,
                    SS_BLACKRECT = 0x4, SS_GRAYRECT = 0x5, SS_BLACKFRAME = 0x7,
-                   SS_GRAYFRAME = 0x8, SS_BITMAP = 0xE, SS_ETCHEDFRAME = 0x12,
+                   SS_GRAYFRAME = 0x8, SS_WHITEFRAME = 0x9, SS_BITMAP = 0xE, SS_ETCHEDFRAME = 0x12,
                    SS_TYPEMASK = 0x1F, SS_NOTIFY = 0x100, SS_CENTERIMAGE = 0x200,
                    SS_SUNKEN = 0x1000;
 constexpr unsigned BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2,
@@ -37,6 +37,7 @@ constexpr unsigned LVS_ICON = 0x0, LVS_REPORT = 0x1, LVS_SMALLICON = 0x2, LVS_LI
                    LVS_SINGLESEL = 0x4, LVS_SHOWSELALWAYS = 0x8, LVS_SORTASCENDING = 0x10,
                    LVS_SORTDESCENDING = 0x20, LVS_EDITLABELS = 0x200, LVS_NOCOLUMNHEADER = 0x4000,
                    LVS_NOSORTHEADER = 0x8000;
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;  // a column width: fit the header, or fill the rest
 constexpr unsigned LVS_EX_GRIDLINES = 0x1, LVS_EX_CHECKBOXES = 0x4, LVS_EX_FULLROWSELECT = 0x20;
 constexpr unsigned TVS_HASBUTTONS = 0x1, TVS_HASLINES = 0x2, TVS_LINESATROOT = 0x4,
                    TVS_SHOWSELALWAYS = 0x20;
@@ -75,6 +76,7 @@ class Button : public Window {
   bool isRadio() const;
   bool isGroupBox() const { return (style() & BS_TYPEMASK) == BS_GROUPBOX; }
   bool isDefault() const { return (style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+  bool looksDefault() const;  // drawn with the default button's thick frame
   void onPaint(DC& dc) override;
   void onMouseDown(MouseButton button, Point p) override;
   void onMouseUp(MouseButton button, Point p) override;
@@ -223,7 +225,7 @@ class ListView : public Window {
   int insertColumn(int index, ListColumn column);
   int columnCount() const { return int(columns_.size()); }
   const ListColumn& column(int index) const { return columns_.at(index); }
-  void setColumnWidth(int index, int width);
+  void setColumnWidth(int index, int width);  // pixels, or LVSCW_AUTOSIZE_USEHEADER
   // Items: with a sorting style the item goes to its sorted place; returns its index.
   int insertItem(int index, std::wstring_view text, int image = -1);
   bool setItemText(int item, int subItem, std::wstring_view text);

@@ -58,7 +58,8 @@ class Ui {
   // Moves a control's vertical scroll bar (or a scroll-bar control) to a position; throws when
   // the control has no bar.
   void scroll(int id, int position);
-  void dropDown(int id);  // clicks a combo box's arrow: its list opens, or closes when open
+  void dropDown(int id);
+  void clickLink(int id, std::wstring_view text);  // a link an HTML view shows, by its text  // clicks a combo box's arrow: its list opens, or closes when open
   void wheel(int id, int notches);  // the mouse wheel over a control; positive: away from the user
   void drag(Point from, Point to);  // presses the left button at one point, lets go at another
   void wait(unsigned milliseconds);  // timers fire as they fall due
