@@ -25,6 +25,15 @@ constexpr FolderEntry kFolders[] = {
     {L"KCADLAW", L"Law"},   {L"KCADBLK", L"Blk"},  {L"KCADDTA", L"Data"},
 };
 
+// The help pages of the dialogs' help panels, written into the help folder.
+struct HelpPage {
+  const wchar_t* name;
+  const char* utf8;
+};
+constexpr HelpPage kHelpPages[] = {
+#include "help_pages.inc"
+};
+
 // The host's profile key and its support path value.
 constexpr const wchar_t* kProfileKey = L"Software\\KcHost\\Profile";
 
@@ -118,6 +127,9 @@ void install(const InstallOptions& options) {
   }
   writeFile(root + L"System\\kcad.ver", plat::utf8(options.version) + "\r\n");
   writeFile(root + L"Support\\acaddoc.lsp", plat::utf8(startupLisp(options, modules)));
+  // Help pages in the machine's code page (Big5), as the suite's users keep theirs.
+  for (const HelpPage& page : kHelpPages)
+    writeFile(root + L"Help\\" + page.name, plat::fromWide(plat::ansiCodePage(), plat::fromUtf8(page.utf8)));
 
   auto machine = plat::reg::Key::create(plat::reg::Root::LocalMachine, kMachineKey);
   if (!machine) throw std::runtime_error("cannot create the installation record");

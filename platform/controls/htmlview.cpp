@@ -379,9 +379,19 @@ int HtmlView::layout(DC* dc, int width, int top, std::vector<Link>* links) const
           }
         int available = width - 2 * margin, total = 0;
         for (int w : natural) total += w;
+        // Narrow columns keep their width; the wide ones share what is left.
         std::vector<int> widths = natural;
-        if (total > available)
-          for (std::size_t c = 0; c < columns; ++c) widths[c] = std::max(16, natural[c] * available / total);
+        if (total > available) {
+          std::vector<std::size_t> order(columns);
+          for (std::size_t c = 0; c < columns; ++c) order[c] = c;
+          std::sort(order.begin(), order.end(), [&](auto a, auto b) { return natural[a] < natural[b]; });
+          int left = available;
+          for (std::size_t i = 0; i < columns; ++i) {
+            int share = left / int(columns - i);
+            widths[order[i]] = std::max(16, std::min(natural[order[i]], share));
+            left -= widths[order[i]];
+          }
+        }
         for (const auto& row : b.rows) {
           int rowHeight = 0;
           for (std::size_t c = 0; c < row.size(); ++c)

@@ -393,6 +393,10 @@ void Ui::clickLink(int id, std::wstring_view text) {
   auto* view = dynamic_cast<HtmlView*>(&control(id));
   if (!view) throw std::runtime_error("control " + std::to_string(id) + " is no HTML view");
   view->updateScrollBars();
+  // The user scrolls a link below or above the view into it first.
+  for (const HtmlView::Link& link : view->links())
+    if (link.text == text && (link.rect.top < 0 || link.rect.bottom > view->clientRect().height()))
+      view->scrollTo(SB_VERT, view->scrollInfo(SB_VERT).pos + link.rect.top / view->lineHeight() - 1);
   for (const HtmlView::Link& link : view->links())
     if (link.text == text && !link.rect.intersect(view->clientRect()).empty()) {
       Rect shown = link.rect.intersect(view->clientRect());
