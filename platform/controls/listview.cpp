@@ -29,6 +29,8 @@ class LabelEditor : public Edit {
 
 }  // namespace
 
+constexpr Color kInactiveSelection = rgb(217, 217, 217);
+
 int ListView::rowHeight() const { return std::max(font()->metrics().height + 4, 18); }
 
 int ListView::headerHeight() const {
@@ -362,10 +364,12 @@ void ListView::onPaint(DC& dc) {
           textCell.left += 20;
         }
       }
-      if (sel && (c == 0 || (lvEx_ & LVS_EX_FULLROWSELECT)))
+      // Without the focus a kept selection (LVS_SHOWSELALWAYS) shows in the face colour.
+      bool marked = sel && (c == 0 || (lvEx_ & LVS_EX_FULLROWSELECT));
+      if (marked)
         dc.fillRect({c == 0 ? textCell.left - 2 : cell.left, cell.top, cell.right, cell.bottom},
-                    colors::highlight);
-      dc.setTextColor(sel && (c == 0 || (lvEx_ & LVS_EX_FULLROWSELECT)) ? colors::highlightText : colors::text);
+                    hasFocus() ? colors::highlight : kInactiveSelection);
+      dc.setTextColor(marked && hasFocus() ? colors::highlightText : colors::text);
       int format = c < int(columns_.size()) ? columns_[c].format : 0;
       dc.drawText(textCell, itemText(i, c),
                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
