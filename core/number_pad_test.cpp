@@ -108,10 +108,11 @@ TEST_F(NumberPadTest, DigitButtonsAndTheKeypadTypeIntoTheValue) {
     ui.click(2027);  // .
     ui.click(2092);  // 5
     EXPECT_EQ(ui.text(kValue), L"12.5");
-    ui.press(plat::VK_NUMPAD0 + 7);
-    EXPECT_FALSE(ui.visible(2094));  // the 7 blinks
+    ui.hold(plat::VK_NUMPAD0 + 7);
+    EXPECT_FALSE(ui.visible(2094));  // the 7 blinks while the key is down
     ui.wait(50);
     EXPECT_TRUE(ui.visible(2094));
+    ui.release(plat::VK_NUMPAD0 + 7);
     EXPECT_EQ(ui.text(kValue), L"12.57");
     EXPECT_EQ(plat::activeKeyboardLayout(), 0x04090409u);
     ui.hover(2050);

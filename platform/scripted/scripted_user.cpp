@@ -93,6 +93,8 @@ std::filesystem::path writeSnapshot(Window& window, std::string_view moment) {
   return file;
 }
 
+constexpr unsigned kKeyHold = 60;  // milliseconds a pressed key stays down
+
 Point centre(const Window& w) { return {w.rect().width() / 2, w.rect().height() / 2}; }
 
 // The character a key types, for keys that type one (digits, letters, keypad, space).
@@ -305,7 +307,9 @@ void Ui::expandPath(int id, const std::vector<std::wstring>& path, bool open) {
 
 void Ui::clickColumn(int id, int column) {
   auto* lv = dynamic_cast<ListView*>(&control(id));
-  if (!lv || column < 0 || column >= lv->columnCount()) throw std::runtime_error("no column to click");
+  if (!lv) throw std::runtime_error("control " + std::to_string(id) + " is no list view");
+  if (column < 0 || column >= lv->columnCount())
+    throw std::runtime_error("list view " + std::to_string(id) + " has no column " + std::to_string(column));
   Rect r = lv->subItemRect(0, column);
   mouseClick(*lv, {(r.left + r.right) / 2, lv->headerHeight() / 2}, MouseButton::Left, false);
   finish();
@@ -322,6 +326,9 @@ void Ui::press(int vk) {
   } else if (focus) {
     if (!focus->onKeyDown(vk) && ch) focus->onChar(ch);
   }
+  // A finger holds a key for a moment: what the press set going for that long (a key's blink)
+  // is over before the next step, unless the press closed the window.
+  if (window_.exists() && !(d && d->ended())) advanceTime(kKeyHold);
   releaseKey(vk);
   if (d && d->exists()) d->keyUp(vk);
   finish();

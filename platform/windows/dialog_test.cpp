@@ -229,3 +229,54 @@ TEST_F(DialogTest, TheCurrentResourceModuleDecidesWhoseDialogOpens) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that hides its "加一" button for 50 ms on every F2, as a keypad blinks its keys, and
+// counts the header clicks of its list.
+class BlinkingDialog : public TestDialog {
+ protected:
+  bool onInitDialog() override {
+    TestDialog::onInitDialog();
+    onNotification(plat::LVN_COLUMNCLICK, 13, [this](plat::Notification& n) { headerClicks.push_back(n.subItem); });
+    return true;
+  }
+  bool preTranslateKey(int vk, bool down) override {
+    if (vk != plat::VK_F1 + 1 || !down) return false;
+    item<plat::Window>(15)->show(false);
+    setTimer(2, 50);
+    return true;
+  }
+  void onTimer(int id) override {
+    killTimer(id);
+    item<plat::Window>(15)->show(true);
+  }
+
+ public:
+  std::vector<int> headerClicks;
+};
+
+TEST_F(DialogTest, APressedKeyIsHeldForAMomentSoItsBlinkIsOverByTheNextStep) {
+  BlinkingDialog dialog;
+  plat::scripted::onNextWindow([](Ui& ui) {
+    ui.hold(plat::VK_F1 + 1);
+    EXPECT_FALSE(ui.visible(15));  // while the key is down
+    ui.release(plat::VK_F1 + 1);
+    ui.wait(50);
+    ui.press(plat::VK_F1 + 1);
+    EXPECT_TRUE(ui.visible(15));  // a whole press: down, a moment, up
+    ui.press(plat::VK_ESCAPE);
+  });
+  dialog.doModal();
+}
+
+TEST_F(DialogTest, ClickheaderClicksAColumnHeaderByItsIndex) {
+  plat::scripted::loadScript(L"window \"測試\"\n  clickheader 13 0\n  clickheader 13 5\n");
+  BlinkingDialog dialog;
+  dialog.doModal();
+  EXPECT_EQ(dialog.headerClicks, std::vector<int>{0});
+  ASSERT_EQ(plat::scripted::scriptFailures().size(), 1u);
+  EXPECT_NE(plat::scripted::scriptFailures()[0].find(L"line 3"), std::wstring::npos);
+}
+
+}  // namespace
