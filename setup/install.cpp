@@ -1,12 +1,16 @@
 // The suite's installer.
 #include "install.h"
 
+#include "data_files.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cwctype>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
+#include "data_files.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -23,15 +27,6 @@ struct FolderEntry {
 constexpr FolderEntry kFolders[] = {
     {L"KCADDEF", L"Def"},   {L"KCADUSR", L"Usr"},  {L"KCADGUSR", L"GUsr"}, {L"KCADHLP", L"Help"},
     {L"KCADLAW", L"Law"},   {L"KCADBLK", L"Blk"},  {L"KCADDTA", L"Data"},
-};
-
-// The help pages of the dialogs' help panels, written into the help folder.
-struct HelpPage {
-  const wchar_t* name;
-  const char* utf8;
-};
-constexpr HelpPage kHelpPages[] = {
-#include "help_pages.inc"
 };
 
 // The host's profile key and its support path value.
@@ -75,6 +70,13 @@ std::wstring startupLisp(const InstallOptions& options, const std::vector<std::w
   for (const std::wstring& m : modules) text += L"(kc:load-module \"" + m + L"\")\n";
   text += L"(princ)\n";
   return text;
+}
+
+// The host's profile of the current user: where it finds the start-up LISP.
+void writeUserProfile(const std::wstring& root) {
+  auto profile = plat::reg::Key::create(plat::reg::Root::CurrentUser, kProfileKey);
+  if (!profile) throw std::runtime_error("cannot create the host profile");
+  profile->setString(L"SupportPath", root + L"Support");
 }
 
 }  // namespace
@@ -125,11 +127,9 @@ void install(const InstallOptions& options) {
     }
     if (!target || ec) throw std::runtime_error("cannot install module " + plat::utf8(m));
   }
+  installDataFiles(options.dataFrom.empty() ? options.modulesFrom / "data" : options.dataFrom, root);
   writeFile(root + L"System\\kcad.ver", plat::utf8(options.version) + "\r\n");
   writeFile(root + L"Support\\acaddoc.lsp", plat::utf8(startupLisp(options, modules)));
-  // Help pages in the machine's code page (Big5), as the suite's users keep theirs.
-  for (const HelpPage& page : kHelpPages)
-    writeFile(root + L"Help\\" + page.name, plat::fromWide(plat::ansiCodePage(), plat::fromUtf8(page.utf8)));
 
   auto machine = plat::reg::Key::create(plat::reg::Root::LocalMachine, kMachineKey);
   if (!machine) throw std::runtime_error("cannot create the installation record");
@@ -138,9 +138,19 @@ void install(const InstallOptions& options) {
   for (const FolderEntry& f : kFolders) machine->setString(f.value, root + f.folder + L"\\");
   machine->setString(L"OEM", options.oem);
 
-  auto profile = plat::reg::Key::create(plat::reg::Root::CurrentUser, kProfileKey);
-  if (!profile) throw std::runtime_error("cannot create the host profile");
-  profile->setString(L"SupportPath", root + L"Support");
+  writeUserProfile(root);
+}
+
+void ensureUserProfile() {
+  if (plat::reg::Key::open(plat::reg::Root::CurrentUser, kProfileKey)) return;
+  auto machine = plat::reg::Key::open(plat::reg::Root::LocalMachine, kMachineKey);
+  if (!machine) return;
+  auto kdir = machine->query(L"KDIR");
+  auto text = kdir ? kdir->text() : std::nullopt;
+  if (!text || text->empty()) return;
+  std::wstring root = *text;
+  if (!root.empty() && root.back() != L'\\') root += L'\\';
+  writeUserProfile(root);
 }
 
 }  // namespace setup

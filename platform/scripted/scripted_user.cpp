@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/image_files.h"
 #include "platform/keyboard.h"
+#include "platform/format.h"
 #include "platform/readymade.h"
 
 namespace plat::scripted {
@@ -82,9 +83,7 @@ std::filesystem::path writeSnapshot(Window& window, std::string_view moment) {
   if (s.snapshotFolder.empty()) return {};
   auto [it, fresh] = s.snapshotNumbers.try_emplace(&window, s.nextSnapshot);
   if (fresh) ++s.nextSnapshot;
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", it->second);
-  std::filesystem::path file = s.snapshotFolder / (std::string(number) + "-" + fileNamePiece(window.text()) +
+  std::filesystem::path file = s.snapshotFolder / (format("%03d", it->second) + "-" + fileNamePiece(window.text()) +
                                                    "-" + std::string(moment) + ".png");
   std::error_code ec;
   std::filesystem::create_directories(s.snapshotFolder, ec);
