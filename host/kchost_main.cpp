@@ -173,9 +173,13 @@ bool reportUi(CommandLine& out) {
     printError(L"ui " + failure);
     clean = false;
   }
-  if (std::size_t left = plat::scripted::pendingScenes()) {
+  const auto& opened = plat::scripted::openedWindows();
+  std::wstring openedList;
+  for (const std::wstring& name : opened) openedList += (openedList.empty() ? L"" : L", ") + name;
+  for (const std::wstring& scene : plat::scripted::pendingSceneNames()) {
     out.freshLine();
-    printError(L"ui: " + std::to_wstring(left) + L" scene(s) found no window");
+    printError(L"ui " + scene + L" found no window; " +
+               (opened.empty() ? std::wstring(L"no window opened") : L"the windows that opened: " + openedList));
     clean = false;
   }
   return clean;

@@ -191,6 +191,7 @@ class fnDigit : public plat::Dialog {
     list->setExtendedStyle(plat::LVS_EX_GRIDLINES | plat::LVS_EX_FULLROWSELECT);
     list->insertColumn(0, {L"常用數值", list->clientRect().width() - 2, 1});
     for (double v : loadQuickNumbers(factor_)) list->insertItem(-1, entryText(v, factor_));
+    list->setColumnWidth(0, plat::LVSCW_AUTOSIZE_USEHEADER);  // beside the scroll bar the values need
   }
 
   void attachTooltip() {

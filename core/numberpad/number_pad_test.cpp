@@ -135,10 +135,11 @@ TEST_F(NumberPadTest, DigitButtonsAndTheKeypadTypeIntoTheValue) {
     ui.click(2027);  // .
     ui.click(2092);  // 5
     EXPECT_EQ(ui.text(kValue), L"12.5");
-    ui.press(plat::VK_NUMPAD0 + 7);
-    EXPECT_FALSE(ui.visible(2094));  // the 7 blinks
+    ui.hold(plat::VK_NUMPAD0 + 7);
+    EXPECT_FALSE(ui.visible(2094));  // the 7 blinks while the key is down
     ui.wait(50);
     EXPECT_TRUE(ui.visible(2094));
+    ui.release(plat::VK_NUMPAD0 + 7);
     EXPECT_EQ(ui.text(kValue), L"12.57");
     EXPECT_EQ(plat::activeKeyboardLayout(), 0x04090409u);
     ui.hover(2050);
@@ -282,8 +283,10 @@ TEST(NumberPadProgram, KchostUiTypesIntoThePad) {
   std::ofstream(script) << "window \"計算機\"\n  expect text 218 \"9\"\n  close\nwindow \"無此視窗\"\n";
   run = kctest::runProgram("kchost", {"--machine", machine.string(), "--ui", script.string(), "-e", "(c:digit)"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("; error: ui line 2: text of 218 is \"0.000000\", not \"9\""), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find("1 scene(s) found no window"), std::string::npos);
+  EXPECT_NE(run.err.find("; error: ui line 2, scene at line 1 (window \"計算機\"): text of 218 is \"0.000000\", not \"9\""),
+            std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("; error: ui scene at line 4 (window \"無此視窗\") found no window; the windows that opened: "
+                         "\"計算機\" (#3004)"), std::string::npos) << run.err;
 }
 
 }  // namespace

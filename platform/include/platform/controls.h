@@ -19,7 +19,7 @@ namespace plat {
 // Control styles (the values Windows gives them).
 constexpr unsigned SS_LEFT = 0x0, SS_CENTER = 0x1, SS_RIGHT = 0x2, SS_ICON = 0x3,
                    SS_BLACKRECT = 0x4, SS_GRAYRECT = 0x5, SS_BLACKFRAME = 0x7,
-                   SS_GRAYFRAME = 0x8, SS_BITMAP = 0xE, SS_ETCHEDFRAME = 0x12,
+                   SS_GRAYFRAME = 0x8, SS_WHITEFRAME = 0x9, SS_BITMAP = 0xE, SS_ETCHEDFRAME = 0x12,
                    SS_TYPEMASK = 0x1F, SS_NOTIFY = 0x100, SS_CENTERIMAGE = 0x200,
                    SS_SUNKEN = 0x1000;
 constexpr unsigned BS_PUSHBUTTON = 0x0, BS_DEFPUSHBUTTON = 0x1, BS_CHECKBOX = 0x2,
@@ -37,6 +37,7 @@ constexpr unsigned LVS_ICON = 0x0, LVS_REPORT = 0x1, LVS_SMALLICON = 0x2, LVS_LI
                    LVS_SINGLESEL = 0x4, LVS_SHOWSELALWAYS = 0x8, LVS_SORTASCENDING = 0x10,
                    LVS_SORTDESCENDING = 0x20, LVS_EDITLABELS = 0x200, LVS_NOCOLUMNHEADER = 0x4000,
                    LVS_NOSORTHEADER = 0x8000;
+constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;  // a column width: fit the header, or fill the rest
 constexpr unsigned LVS_EX_GRIDLINES = 0x1, LVS_EX_CHECKBOXES = 0x4, LVS_EX_FULLROWSELECT = 0x20;
 constexpr unsigned TVS_HASBUTTONS = 0x1, TVS_HASLINES = 0x2, TVS_LINESATROOT = 0x4,
                    TVS_SHOWSELALWAYS = 0x20;
@@ -75,6 +76,7 @@ class Button : public Window {
   bool isRadio() const;
   bool isGroupBox() const { return (style() & BS_TYPEMASK) == BS_GROUPBOX; }
   bool isDefault() const { return (style() & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
+  bool looksDefault() const;  // drawn with the default button's thick frame
   void onPaint(DC& dc) override;
   void onMouseDown(MouseButton button, Point p) override;
   void onMouseUp(MouseButton button, Point p) override;
@@ -106,6 +108,7 @@ class Edit : public Window {
   int lineCount() const;
   std::wstring line(int index) const;
   int firstVisibleLine() const { return topLine_; }
+  int visibleLines() const;
   void setLimitText(std::size_t limit) { limit_ = limit; }
 
   void onPaint(DC& dc) override;
@@ -115,6 +118,8 @@ class Edit : public Window {
   void onSetFocus() override;
   bool wantsKey(int virtualKey) const override;
   bool canTakeFocus() const override { return true; }
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
  protected:
   // The text area inside the control (the line-numbered edit keeps its gutter out of it).
@@ -151,6 +156,9 @@ class ListBox : public Window {
   int itemHeight() const;
   int itemAt(Point p) const;
   int topIndex() const { return top_; }
+  int visibleRows() const;
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
  private:
   std::vector<std::wstring> items_;
@@ -177,12 +185,27 @@ class ComboBox : public Window {
   // The user types into an editable combo box: the text, then CBN_EDITCHANGE.
   void typeText(std::wstring_view text);
   bool editable() const { return (style() & 3) == CBS_DROPDOWN || (style() & 3) == CBS_SIMPLE; }
+  // The list drops below the box (CBN_DROPDOWN) as a popup of the dialog, as tall as the
+  // resource made the control, with a scroll bar when its items do not all show; it closes when
+  // an item is picked, on Escape or Enter, or on a click elsewhere.
+  void showDropDown(bool show);
+  bool droppedDown() const { return dropList_ != nullptr; }
+  ListBox* dropList() const { return dropList_; }
+  Rect buttonRect() const;  // the drop-down arrow, in client coordinates
+  void onCreate() override;
+  void onDestroy() override;
+  void updateScrollBars() override;
   void onPaint(DC& dc) override;
+  void onMouseDown(MouseButton button, Point p) override;
   void onChar(wchar_t c) override;
   bool onKeyDown(int virtualKey) override;
+  bool wantsKey(int virtualKey) const override;
+  void onKillFocus() override;
   bool canTakeFocus() const override { return true; }
 
  private:
+  int droppedHeight_ = 0;  // the control's height in its resource: the open list's extent
+  ListBox* dropList_ = nullptr;
   std::vector<std::wstring> items_;
   int sel_ = -1;
   std::wstring edit_;  // the edit field's text of an editable box
@@ -202,7 +225,7 @@ class ListView : public Window {
   int insertColumn(int index, ListColumn column);
   int columnCount() const { return int(columns_.size()); }
   const ListColumn& column(int index) const { return columns_.at(index); }
-  void setColumnWidth(int index, int width);
+  void setColumnWidth(int index, int width);  // pixels, or LVSCW_AUTOSIZE_USEHEADER
   // Items: with a sorting style the item goes to its sorted place; returns its index.
   int insertItem(int index, std::wstring_view text, int image = -1);
   bool setItemText(int item, int subItem, std::wstring_view text);
@@ -238,6 +261,9 @@ class ListView : public Window {
   void endLabelEdit(bool cancelled);
   // Sorts by a comparison of item texts, as LVM_SORTITEMS does.
   void sortItems(const std::function<bool(int, int)>& less);
+  int visibleRows() const;
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
   void onPaint(DC& dc) override;
   void onMouseDown(MouseButton button, Point p) override;
@@ -313,6 +339,9 @@ class TreeView : public Window {
   void ensureVisible(int item);
   int rowHeight() const;
   int topIndex() const { return top_; }
+  int visibleRows() const;
+  void updateScrollBars() override;
+  void onScroll(int bar, int pos) override;
 
   void onPaint(DC& dc) override;
   void onMouseDown(MouseButton button, Point p) override;
@@ -343,18 +372,28 @@ class TreeView : public Window {
   int top_ = 0;
 };
 
+// The scroll-bar control: a range low..high, a page (0: none set) and a position. The user moves it
+// with its arrows, its track and its thumb; the parent hears of each move as a command with the
+// new position.
 class ScrollBar : public Window {
  public:
   ScrollBar() { setClassName(L"ScrollBar"); }
   void setRange(int low, int high) { low_ = low, high_ = std::max(low, high); setPos(pos_); }
+  void setPage(int page) { page_ = std::max(0, page); }
   int position() const { return pos_; }
   void setPos(int pos) { pos_ = std::clamp(pos, low_, high_); }
   // The user scrolls to a position: the parent hears of it as a command with the new position.
   void scrollTo(int pos);
   void onPaint(DC& dc) override;
+  void onMouseDown(MouseButton button, Point p) override;
+  void onMouseMove(Point p) override;
+  void onMouseUp(MouseButton button, Point p) override;
 
  private:
-  int low_ = 0, high_ = 100, pos_ = 0;
+  ScrollInfo info() const;  // as the shared scroll-bar geometry takes it
+  int low_ = 0, high_ = 100, page_ = 0, pos_ = 0;
+  bool dragging_ = false;
+  Point grab_;
 };
 
 // A tooltip: a popup owned by a window, with a title and lines of text for each tool (a control)

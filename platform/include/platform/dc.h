@@ -28,6 +28,11 @@ constexpr unsigned DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 
                    DT_BOTTOM = 0x8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20,
                    DT_END_ELLIPSIS = 0x8000;
 
+// The places a line may break inside a paragraph (no line feeds in it), as ICU's line break
+// iterator finds them for Traditional Chinese text: indexes of the characters a new line may start
+// with, the paragraph's end included.
+std::vector<std::size_t> lineBreaks(std::wstring_view paragraph);
+
 // DrawEdge kinds.
 enum class Edge { Raised, Sunken, Etched, Bump };
 

@@ -67,9 +67,19 @@ class Bitmap {
   const std::vector<Color>& pixels() const { return pixels_; }
   std::vector<Color>& pixels() { return pixels_; }
 
+  // Transparency, as an icon's mask gives it: a bitmap without a mask is opaque everywhere.
+  bool hasMask() const { return !mask_.empty(); }
+  bool opaque(int x, int y) const { return mask_.empty() || mask_[std::size_t(y) * width_ + x]; }
+  void setOpaque(int x, int y, bool on) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (mask_.empty()) mask_.assign(pixels_.size(), 1);
+    mask_[std::size_t(y) * width_ + x] = on;
+  }
+
  private:
   int width_ = 0, height_ = 0;
   std::vector<Color> pixels_;
+  std::vector<std::uint8_t> mask_;  // empty, or one byte a pixel: 1 opaque
 };
 
 }  // namespace plat

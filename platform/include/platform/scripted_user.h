@@ -55,7 +55,13 @@ class Ui {
   void clickAt(Point client, MouseButton button = MouseButton::Left);  // the window's client area
   void moveMouse(Point client);
   void hover(int id);  // rests the mouse on a control
-  void scroll(int id, int position);  // a scroll bar
+  // Moves a control's vertical scroll bar (or a scroll-bar control) to a position; throws when
+  // the control has no bar.
+  void scroll(int id, int position);
+  void dropDown(int id);
+  void clickLink(int id, std::wstring_view text);  // a link an HTML view shows, by its text  // clicks a combo box's arrow: its list opens, or closes when open
+  void wheel(int id, int notches);  // the mouse wheel over a control; positive: away from the user
+  void drag(Point from, Point to);  // presses the left button at one point, lets go at another
   void wait(unsigned milliseconds);  // timers fire as they fall due
   void close();  // the window's close box: Cancel
 
@@ -64,10 +70,15 @@ class Ui {
   bool enabled(int id) const;
   bool visible(int id) const;
   int selection(int id) const;  // -1 for none; a tree view's row
+  int scrollPosition(int id) const;  // of the control's vertical bar (its first row shown)
   // A list's items; a list view's first column; the rows a tree view shows.
   std::vector<std::wstring> items(int id) const;
   std::wstring itemText(int id, int item, int subItem = 0) const;
   Bitmap snapshot() const;  // the window as it looks now
+  // Writes the window as it looks now, open drop-down lists and in-place editors included, as
+  // "NNN-<caption>-<name>.png" in the snapshot folder; the file, or an empty path when no folder
+  // is set.
+  std::filesystem::path saveSnapshot(std::wstring_view name);
 
  private:
   void mouseClick(Window& target, Point client, MouseButton button, bool twice);
@@ -82,12 +93,17 @@ using Scene = std::function<void(Ui&)>;
 
 // Queues a scene for the next window that opens whose caption equals `match`, or whose dialog
 // resource is "#id"; an empty match takes the next window of any kind. Scenes run in order.
-void onNextWindow(Scene scene, std::wstring match = L"");
+// `name` is how reports name the scene (a script names it by its line).
+void onNextWindow(Scene scene, std::wstring match = L"", std::wstring name = L"");
 std::size_t pendingScenes();
-void clearScenes();
+std::vector<std::wstring> pendingSceneNames();
+void clearScenes();  // with the failures and the windows that opened: a fresh start
+// The windows that showed so far, each as a scene would name it: "caption" (#id).
+const std::vector<std::wstring>& openedWindows();
 
 // Writes "NNN-<caption>-open.png" when a window first shows and "NNN-<caption>-close.png" when
-// it closes into a folder; an empty path stops it.
+// it closes into a folder, numbering on from the highest number the folder already holds; an
+// empty path stops it.
 void setSnapshotFolder(const std::filesystem::path& folder);
 const std::vector<std::filesystem::path>& writtenSnapshots();
 

@@ -40,9 +40,30 @@ constexpr int NM_CLICK = -2, NM_DBLCLK = -3, NM_RETURN = -4, NM_RCLICK = -5, NM_
 // More virtual-key codes than keyboard.h names: the keys the scripted user presses.
 constexpr int VK_INSERT = 0x2D, VK_HOME = 0x24, VK_END = 0x23, VK_PRIOR = 0x21, VK_NEXT = 0x22,
               VK_NUMPAD0 = 0x60, VK_NUMPAD9 = 0x69, VK_ADD = 0x6B, VK_SUBTRACT = 0x6D,
-              VK_DECIMAL = 0x6E, VK_CAPITAL = 0x14;
+              VK_DECIMAL = 0x6E, VK_CAPITAL = 0x14, VK_F4 = 0x73;
 
 enum class MouseButton { Left, Right, Middle };
+
+// A window's own scroll bars (WS_VSCROLL, WS_HSCROLL), as SetScrollInfo keeps them: a range with
+// both ends included, the page (how much of the range shows at once) and the position.
+constexpr int SB_HORZ = 0, SB_VERT = 1;
+constexpr int kScrollBarSize = 17;  // the width of a vertical bar, the height of a horizontal one
+struct ScrollInfo {
+  int min = 0, max = 0, page = 0, pos = 0;
+  int maxPos() const { return std::max(min, max - std::max(page, 1) + 1); }
+  bool scrollable() const { return maxPos() > min; }
+  friend bool operator==(const ScrollInfo&, const ScrollInfo&) = default;
+};
+// The parts of a scroll bar as the user sees them, in the coordinates of the bar's rectangle.
+struct ScrollBarParts {
+  Rect lineUp, lineDown, track, thumb;  // thumb: empty when nothing scrolls
+};
+enum class ScrollPart { None, LineUp, LineDown, PageUp, PageDown, Thumb };
+ScrollBarParts scrollBarParts(Rect bar, bool vertical, const ScrollInfo& info);
+ScrollPart scrollPartAt(const ScrollBarParts& parts, Point p, bool vertical);
+// The position a thumb dragged to a point (its grab offset taken off) stands for.
+int scrollPosAt(const ScrollBarParts& parts, bool vertical, const ScrollInfo& info, Point thumbAt);
+void paintScrollBar(DC& dc, Rect bar, bool vertical, const ScrollInfo& info, bool enabled);
 
 // A notification with data (WM_NOTIFY): list views, tree views and the like.
 struct Notification {
@@ -141,6 +162,27 @@ class Window {
   // The deepest visible child (or this window) at a point of the client area.
   Window* windowAt(Point client);
 
+  // Scroll bars. A control with bars that come and go keeps them up to date in updateScrollBars,
+  // which runs before the window paints and before the user acts on it.
+  void setScrollInfo(int bar, ScrollInfo info);  // the position is kept inside the range
+  const ScrollInfo& scrollInfo(int bar) const { return scroll_[bar & 1]; }
+  void showScrollBar(int bar, bool show);  // sets or clears WS_VSCROLL / WS_HSCROLL
+  bool hasScrollBar(int bar) const { return style_ & (bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL); }
+  Rect scrollBarRect(int bar) const;  // in window coordinates; empty when not shown
+  // The user moves a bar: the position, then onScroll when it changed; false when it did not.
+  bool scrollTo(int bar, int pos);
+  virtual void updateScrollBars() {}
+  virtual void onScroll(int bar, int pos) {}  // moves the content to the bar's new position
+  unsigned createStyle() const { return createStyle_; }  // the style the window was created with
+
+  // Mouse input as the window system delivers it: scroll bars and their thumb drags are handled
+  // here, everything else goes to the handlers below. Points are client coordinates.
+  void mouseDown(MouseButton button, Point p, bool twice = false);
+  void mouseMove(Point p);
+  void mouseUp(MouseButton button, Point p);
+  // The wheel turned by notches (positive: away from the user); true when the window scrolled.
+  bool mouseWheel(int notches);
+
   // Event handlers. Mouse points are client coordinates.
   virtual void onPaint(DC& dc);  // the client area; the default fills it with the face colour
   virtual void onPaintFrame(DC& dc, Rect whole);  // border and caption, in window coordinates
@@ -148,6 +190,7 @@ class Window {
   virtual void onMouseUp(MouseButton button, Point p) {}
   virtual void onDoubleClick(MouseButton button, Point p) { onMouseDown(button, p); }
   virtual void onMouseMove(Point p) {}
+  virtual bool onMouseWheel(int notches);  // the default scrolls the vertical bar 3 lines a notch
   virtual bool onKeyDown(int virtualKey) { return false; }  // true when handled
   virtual void onKeyUp(int virtualKey) {}
   virtual void onChar(wchar_t c) {}
@@ -159,6 +202,7 @@ class Window {
   virtual void onKillFocus() {}
   virtual void onSize() {}
   virtual void onCaptureLost() {}
+  virtual void onCreate() {}  // the window exists, with its parent, rectangle and style
   virtual void onDestroy() {}
   // Keys the control handles itself instead of the dialog (Enter in a multi-line edit...).
   virtual bool wantsKey(int virtualKey) const { return false; }
@@ -174,6 +218,7 @@ class Window {
 
  private:
   void detach();
+  void paintScrollBars(DC& dc);
   int frameWidth() const;
   int captionHeight() const;
 
@@ -182,8 +227,13 @@ class Window {
   std::vector<Window*> children_;
   std::vector<std::unique_ptr<Window>> owned_;
   int id_ = 0;
-  unsigned style_ = 0, exStyle_ = 0;
+  unsigned style_ = 0, exStyle_ = 0, createStyle_ = 0;
   Rect rect_;
+  ScrollInfo scroll_[2];
+  struct ThumbDrag {
+    int bar = -1;  // -1: no drag
+    Point grab;  // where in the thumb it was taken
+  } drag_;
   FontHandle font_;
   Bitmap icon_;
   std::wstring className_ = L"Window";

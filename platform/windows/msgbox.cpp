@@ -62,7 +62,7 @@ class MessageIcon : public Window {
   explicit MessageIcon(unsigned kind) : kind_(kind) {}
   void onPaint(DC& dc) override {
     Rect r = clientRect();
-    dc.fillRect(r, colors::face);
+    dc.fillRect(r, colors::window);
     wchar_t mark = kind_ == MB_ICONERROR ? L'X' : kind_ == MB_ICONWARNING ? L'!' : kind_ == MB_ICONQUESTION ? L'?' : L'i';
     Color fill = kind_ == MB_ICONERROR ? rgb(200, 40, 40) : kind_ == MB_ICONWARNING ? rgb(240, 190, 20) : rgb(30, 100, 200);
     dc.setPen({fill, 1});
@@ -90,6 +90,11 @@ class MessageBoxDialog : public Dialog {
   MessageBoxDialog(Window* owner, std::wstring_view text, std::wstring_view caption, unsigned flags)
       : Dialog(boxTemplate(caption, flags), owner), text_(text), flags_(flags) {}
   bool answeredByNobody() const { return unattended_; }
+
+ private:
+  int buttonStrip_ = 0;
+
+ public:
 
  protected:
   bool onInitDialog() override {
@@ -119,6 +124,7 @@ class MessageBoxDialog : public Dialog {
     label->create(this, 0xFFFF, text_, {textLeft, textTop, clientW - 12, textTop + int(lines.size()) * lineHeight},
                   WS_CHILD | WS_VISIBLE | SS_LEFT);
     int x = clientW - 12 - buttonsW, y = clientH - 12 - buttonH;
+    buttonStrip_ = y - 11;
     Button* focus = nullptr;
     int preferred = defaultButton(flags_);
     for (int id : buttons) {
@@ -136,6 +142,12 @@ class MessageBoxDialog : public Dialog {
     if (code != BN_CLICKED) return false;
     endDialog(id);
     return true;
+  }
+  // The message on white, the buttons on a strip of the face colour below it.
+  void onPaint(DC& dc) override {
+    Rect r = clientRect();
+    dc.fillRect({0, 0, r.right, buttonStrip_}, colors::window);
+    dc.fillRect({0, buttonStrip_, r.right, r.bottom}, colors::face);
   }
   void onCancel() override {
     // Escape answers Cancel only when the box has it (an OK-only box takes OK).

@@ -2,8 +2,12 @@
 // the window's clip rectangle or the bitmap.
 #include "platform/dc.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/unistr.h>
+
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace plat {
@@ -105,9 +109,14 @@ void DC::roundRect(const Rect& r, int radius) {
                     {r.right - 2 * radius, r.top, r.right, r.top + 2 * radius},
                     {r.left, r.bottom - 2 * radius, r.left + 2 * radius, r.bottom},
                     {r.right - 2 * radius, r.bottom - 2 * radius, r.right, r.bottom}};
-  for (const Rect& c : corners) {
-    Rect old = intersectClip(c);
-    ellipse(c);
+  // Each circle is drawn only in its own corner: the rest of its outline lies inside the shape.
+  Rect quarters[] = {{r.left, r.top, r.left + radius, r.top + radius},
+                     {r.right - radius, r.top, r.right, r.top + radius},
+                     {r.left, r.bottom - radius, r.left + radius, r.bottom},
+                     {r.right - radius, r.bottom - radius, r.right, r.bottom}};
+  for (int i = 0; i < 4; ++i) {
+    Rect old = intersectClip(quarters[i]);
+    ellipse(corners[i]);
     clip_ = old;
   }
   brush_ = saved;
@@ -156,28 +165,78 @@ Size DC::textExtent(std::wstring_view text) const {
   return {font_->textWidth(text), font_->metrics().height};
 }
 
+// The places a line may break inside a paragraph, as ICU's line break iterator finds them for
+// Traditional Chinese text (between ideographs, never before closing punctuation, after the space
+// of a Latin word), as indexes of the paragraph's characters, its end included.
+std::vector<std::size_t> lineBreaks(std::wstring_view paragraph) {
+  std::vector<std::size_t> breaks;
+  icu::UnicodeString text;
+  std::vector<std::size_t> charAt;  // the paragraph's character at each UTF-16 unit
+  for (std::size_t i = 0; i < paragraph.size(); ++i) {
+    int units = U16_LENGTH(UChar32(paragraph[i]));
+    text.append(UChar32(paragraph[i]));
+    charAt.insert(charAt.end(), units, i);
+  }
+  charAt.push_back(paragraph.size());
+  UErrorCode status = U_ZERO_ERROR;
+  static thread_local std::unique_ptr<icu::BreakIterator> iterator(
+      icu::BreakIterator::createLineInstance(icu::Locale("zh", "TW"), status));
+  if (!iterator) {
+    for (std::size_t i = 1; i <= paragraph.size(); ++i) breaks.push_back(i);
+    return breaks;
+  }
+  iterator->setText(text);
+  for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
+    breaks.push_back(charAt[at]);
+  return breaks;
+}
+
+namespace {
+
+// The width of a line as it shows: spaces at its end take no room.
+int shownWidth(const Font& font, std::wstring_view line) {
+  while (!line.empty() && line.back() == L' ') line.remove_suffix(1);
+  return font.textWidth(line);
+}
+
+}  // namespace
+
 std::vector<std::wstring> DC::wrap(std::wstring_view text, int width) const {
   std::vector<std::wstring> lines;
-  std::wstring line;
-  std::size_t lastBreak = std::wstring::npos;  // in `line`, after a space
-  for (wchar_t c : text) {
-    if (c == L'\r') continue;
-    if (c == L'\n') {
-      lines.push_back(std::exchange(line, L""));
-      lastBreak = std::wstring::npos;
-      continue;
+  std::wstring clean;
+  for (wchar_t c : text)
+    if (c != L'\r') clean += c;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t end = clean.find(L'\n', start);
+    std::wstring_view paragraph = std::wstring_view(clean).substr(start, end == std::wstring::npos ? end : end - start);
+    std::size_t lineStart = 0, fitted = 0;  // the line so far: from lineStart to the break fitted
+    for (std::size_t next : lineBreaks(paragraph)) {
+      if (shownWidth(*font_, paragraph.substr(lineStart, next - lineStart)) <= width) {
+        fitted = next;
+        continue;
+      }
+      if (fitted > lineStart) {
+        lines.emplace_back(paragraph.substr(lineStart, fitted - lineStart));
+        lineStart = fitted;
+      }
+      // A piece wider than the whole line breaks between characters, as it must.
+      while (shownWidth(*font_, paragraph.substr(lineStart, next - lineStart)) > width) {
+        std::size_t cut = lineStart + 1;
+        while (cut < next && font_->textWidth(paragraph.substr(lineStart, cut + 1 - lineStart)) <= width) ++cut;
+        lines.emplace_back(paragraph.substr(lineStart, cut - lineStart));
+        lineStart = cut;
+      }
+      fitted = next;
     }
-    line += c;
-    if (c == L' ') lastBreak = line.size();
-    if (font_->textWidth(line) > width && line.size() > 1) {
-      // Latin words break at their last space; Chinese text breaks between any two characters.
-      std::size_t cut = (lastBreak != std::wstring::npos && c < 0x2E80) ? lastBreak : line.size() - 1;
-      lines.push_back(line.substr(0, cut));
-      line.erase(0, cut);
-      lastBreak = std::wstring::npos;
-    }
+    std::wstring last(paragraph.substr(lineStart));
+    lines.push_back(last);
+    if (end == std::wstring::npos) break;
+    start = end + 1;
   }
-  lines.push_back(line);
+  // Spaces where a line broke are not shown.
+  for (std::wstring& line : lines)
+    while (!line.empty() && line.back() == L' ' && &line != &lines.back()) line.pop_back();
   return lines;
 }
 
@@ -217,14 +276,16 @@ void DC::drawText(const Rect& r, std::wstring_view text, unsigned format) {
 void DC::stretchBlt(const Rect& dst, const Bitmap& src) {
   if (src.empty() || dst.empty()) return;
   for (int y = dst.top; y < dst.bottom; ++y)
-    for (int x = dst.left; x < dst.right; ++x)
-      plot(x, y, src.at((x - dst.left) * src.width() / dst.width(),
-                        (y - dst.top) * src.height() / dst.height()));
+    for (int x = dst.left; x < dst.right; ++x) {
+      int sx = (x - dst.left) * src.width() / dst.width(), sy = (y - dst.top) * src.height() / dst.height();
+      if (src.opaque(sx, sy)) plot(x, y, src.at(sx, sy));
+    }
 }
 
 void DC::bitBlt(int x, int y, const Bitmap& src) {
   for (int row = 0; row < src.height(); ++row)
-    for (int col = 0; col < src.width(); ++col) plot(x + col, y + row, src.at(col, row));
+    for (int col = 0; col < src.width(); ++col)
+      if (src.opaque(col, row)) plot(x + col, y + row, src.at(col, row));
 }
 
 }  // namespace plat

@@ -227,9 +227,23 @@ void TreeView::ensureVisible(int item) {
   auto at = std::find(shown.begin(), shown.end(), item);
   if (at == shown.end()) return;
   int index = int(at - shown.begin());
-  int rows = std::max(1, clientRect().height() / rowHeight());
+  int rows = visibleRows();
   if (index < top_) top_ = index;
   if (index >= top_ + rows) top_ = index - rows + 1;
+}
+
+int TreeView::visibleRows() const { return std::max(1, clientRect().height() / rowHeight()); }
+
+// The bar shows while more rows are open than the view has room for.
+void TreeView::updateScrollBars() {
+  int shown = int(visibleItems().size());
+  showScrollBar(SB_VERT, shown > visibleRows());
+  setScrollInfo(SB_VERT, {0, shown - 1, visibleRows(), top_});
+  top_ = scrollInfo(SB_VERT).pos;
+}
+
+void TreeView::onScroll(int bar, int pos) {
+  if (bar == SB_VERT) top_ = pos;
 }
 
 // Dotted lines: the item's own elbow, and the lines of ancestors whose siblings go on below.

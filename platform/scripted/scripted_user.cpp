@@ -12,6 +12,7 @@
 #include "platform/image_files.h"
 #include "platform/keyboard.h"
 #include "platform/format.h"
+#include "platform/readymade.h"
 
 namespace plat::scripted {
 
@@ -20,6 +21,7 @@ namespace {
 struct QueuedScene {
   Scene scene;
   std::wstring match;
+  std::wstring name;  // how reports name it: its script line, or its match
 };
 
 struct UserState {
@@ -29,6 +31,7 @@ struct UserState {
   std::map<const Window*, int> snapshotNumbers;
   int nextSnapshot = 1;
   std::vector<std::wstring> failures;
+  std::vector<std::wstring> opened;  // the windows that showed, as scenes would name them
   std::deque<std::optional<std::wstring>> fileAnswers;
 };
 
@@ -52,17 +55,44 @@ std::string fileNamePiece(const std::wstring& caption) {
   return utf8(safe);
 }
 
-void writeSnapshot(Window& window, const char* moment) {
+// How a scene would name a window: its caption, and "#id" for a dialog from a resource.
+std::wstring windowName(Window& window) {
+  std::wstring name = L"\"" + window.text() + L"\"";
+  if (auto* dialog = dynamic_cast<Dialog*>(&window); dialog && dialog->templateId())
+    name += L" (#" + std::to_wstring(dialog->templateId()) + L")";
+  return name;
+}
+
+// The number after the highest "NNN-" a folder's snapshots already carry, so a second run into
+// the same folder adds to its shots instead of writing over them.
+int nextFreeNumber(const std::filesystem::path& folder) {
+  int highest = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    std::size_t digits = 0;
+    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+    if (digits >= 3 && digits < 9 && digits < name.size() && name[digits] == '-')
+      highest = std::max(highest, std::stoi(name.substr(0, digits)));
+  }
+  return highest + 1;
+}
+
+std::filesystem::path writeSnapshot(Window& window, std::string_view moment) {
   auto& s = state();
-  if (s.snapshotFolder.empty()) return;
+  if (s.snapshotFolder.empty()) return {};
   auto [it, fresh] = s.snapshotNumbers.try_emplace(&window, s.nextSnapshot);
   if (fresh) ++s.nextSnapshot;
-  std::filesystem::path file =
-      s.snapshotFolder / (format("%03d", it->second) + "-" + fileNamePiece(window.text()) + "-" + moment + ".png");
+  std::filesystem::path file = s.snapshotFolder / (format("%03d", it->second) + "-" + fileNamePiece(window.text()) +
+                                                   "-" + std::string(moment) + ".png");
   std::error_code ec;
   std::filesystem::create_directories(s.snapshotFolder, ec);
-  if (writePng(window.render(), file)) s.snapshots.push_back(file);
+  if (!writePng(window.render(), file)) return {};
+  s.snapshots.push_back(file);
+  return file;
 }
+
+constexpr unsigned kKeyHold = 60;  // milliseconds a pressed key stays down
 
 Point centre(const Window& w) { return {w.rect().width() / 2, w.rect().height() / 2}; }
 
@@ -81,13 +111,29 @@ wchar_t charOfKey(int vk) {
 
 }  // namespace
 
-void onNextWindow(Scene scene, std::wstring match) {
-  state().scenes.push_back({std::move(scene), std::move(match)});
+void onNextWindow(Scene scene, std::wstring match, std::wstring name) {
+  if (name.empty()) name = L"scene for " + (match.empty() ? std::wstring(L"any window") : L"\"" + match + L"\"");
+  state().scenes.push_back({std::move(scene), std::move(match), std::move(name)});
 }
 std::size_t pendingScenes() { return state().scenes.size(); }
-void clearScenes() { state().scenes.clear(); }
+std::vector<std::wstring> pendingSceneNames() {
+  std::vector<std::wstring> names;
+  for (const auto& scene : state().scenes) names.push_back(scene.name);
+  return names;
+}
+void clearScenes() {
+  state().scenes.clear();
+  state().failures.clear();
+  state().opened.clear();
+}
+const std::vector<std::wstring>& openedWindows() { return state().opened; }
 
-void setSnapshotFolder(const std::filesystem::path& folder) { state().snapshotFolder = folder; }
+void setSnapshotFolder(const std::filesystem::path& folder) {
+  auto& s = state();
+  s.snapshotFolder = folder;
+  s.snapshotNumbers.clear();
+  s.nextSnapshot = folder.empty() ? 1 : nextFreeNumber(folder);
+}
 const std::vector<std::filesystem::path>& writtenSnapshots() { return state().snapshots; }
 const std::vector<std::wstring>& scriptFailures() { return state().failures; }
 
@@ -114,16 +160,16 @@ void Ui::mouseClick(Window& target, Point p, MouseButton button, bool twice) {
   if (button == MouseButton::Left) holdKey(VK_LBUTTON);
   if (button == MouseButton::Right) holdKey(VK_RBUTTON);
   if (twice) {
-    receiver->onMouseDown(button, at);
-    receiver->onMouseUp(button, at);
-    receiver->onDoubleClick(button, at);
+    receiver->mouseDown(button, at);
+    if (receiver->exists()) receiver->mouseUp(button, at);
+    if (receiver->exists()) receiver->mouseDown(button, at, true);
   } else {
-    receiver->onMouseDown(button, at);
+    receiver->mouseDown(button, at);
   }
   releaseKey(button == MouseButton::Left ? VK_LBUTTON : VK_RBUTTON);
   // The press may have destroyed the receiver or moved the capture.
   Window* up = Window::capture() ? Window::capture() : receiver;
-  if (up->exists()) up->onMouseUp(button, up == receiver ? at : up->screenToClient(target.clientToScreen(p)));
+  if (up->exists()) up->mouseUp(button, up == receiver ? at : up->screenToClient(target.clientToScreen(p)));
 }
 
 void Ui::click(int id) {
@@ -260,7 +306,9 @@ void Ui::expandPath(int id, const std::vector<std::wstring>& path, bool open) {
 
 void Ui::clickColumn(int id, int column) {
   auto* lv = dynamic_cast<ListView*>(&control(id));
-  if (!lv || column < 0 || column >= lv->columnCount()) throw std::runtime_error("no column to click");
+  if (!lv) throw std::runtime_error("control " + std::to_string(id) + " is no list view");
+  if (column < 0 || column >= lv->columnCount())
+    throw std::runtime_error("list view " + std::to_string(id) + " has no column " + std::to_string(column));
   Rect r = lv->subItemRect(0, column);
   mouseClick(*lv, {(r.left + r.right) / 2, lv->headerHeight() / 2}, MouseButton::Left, false);
   finish();
@@ -277,6 +325,9 @@ void Ui::press(int vk) {
   } else if (focus) {
     if (!focus->onKeyDown(vk) && ch) focus->onChar(ch);
   }
+  // A finger holds a key for a moment: what the press set going for that long (a key's blink)
+  // is over before the next step, unless the press closed the window.
+  if (window_.exists() && !(d && d->ended())) advanceTime(kKeyHold);
   releaseKey(vk);
   if (d && d->exists()) d->keyUp(vk);
   finish();
@@ -303,7 +354,7 @@ void Ui::clickAt(Point p, MouseButton button) {
 
 void Ui::moveMouse(Point p) {
   Window* target = Window::capture() ? Window::capture() : window_.windowAt(p);
-  target->onMouseMove(target->screenToClient(window_.clientToScreen(p)));
+  target->mouseMove(target->screenToClient(window_.clientToScreen(p)));
   // Tooltips of the window watch the mouse.
   for (Window* w : topLevelWindows())
     if (auto* tip = dynamic_cast<ToolTip*>(w); tip && tip->parent() == &window_)
@@ -317,9 +368,71 @@ void Ui::hover(int id) {
   moveMouse(p);
 }
 
-void Ui::scroll(int id, int position) {
-  if (auto* bar = dynamic_cast<ScrollBar*>(&control(id))) bar->scrollTo(position);
+void Ui::drag(Point from, Point to) {
+  Window* target = window_.windowAt(from);
+  if (!target->isEnabled()) return;
+  holdKey(VK_LBUTTON);
+  target->mouseDown(MouseButton::Left, target->screenToClient(window_.clientToScreen(from)));
+  Window* receiver = Window::capture() ? Window::capture() : target;
+  if (receiver->exists()) receiver->mouseMove(receiver->screenToClient(window_.clientToScreen(to)));
+  releaseKey(VK_LBUTTON);
+  if (receiver->exists()) receiver->mouseUp(MouseButton::Left, receiver->screenToClient(window_.clientToScreen(to)));
   finish();
+}
+
+// The control's own vertical bar, or the scroll-bar control; a throw naming the control when it has
+// none, so a script learns the control cannot scroll.
+void Ui::scroll(int id, int position) {
+  Window* shown = &control(id);
+  if (auto* bar = dynamic_cast<ScrollBar*>(shown)) return bar->scrollTo(position), finish();
+  if (auto* box = dynamic_cast<ComboBox*>(shown); box && box->droppedDown()) shown = box->dropList();
+  Window& c = *shown;
+  c.updateScrollBars();
+  if (!c.hasScrollBar(SB_VERT))
+    throw std::runtime_error("control " + std::to_string(id) + " (" + utf8(c.className()) +
+                             ") has no scroll bar: it cannot scroll");
+  c.scrollTo(SB_VERT, position);
+  finish();
+}
+
+void Ui::clickLink(int id, std::wstring_view text) {
+  auto* view = dynamic_cast<HtmlView*>(&control(id));
+  if (!view) throw std::runtime_error("control " + std::to_string(id) + " is no HTML view");
+  view->updateScrollBars();
+  // The user scrolls a link below or above the view into it first.
+  for (const HtmlView::Link& link : view->links())
+    if (link.text == text && (link.rect.top < 0 || link.rect.bottom > view->clientRect().height()))
+      view->scrollTo(SB_VERT, view->scrollInfo(SB_VERT).pos + link.rect.top / view->lineHeight() - 1);
+  for (const HtmlView::Link& link : view->links())
+    if (link.text == text && !link.rect.intersect(view->clientRect()).empty()) {
+      Rect shown = link.rect.intersect(view->clientRect());
+      mouseClick(*view, {(shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2}, MouseButton::Left, false);
+      return finish();
+    }
+  throw std::runtime_error("no link \"" + utf8(text) + "\" shows in control " + std::to_string(id));
+}
+
+void Ui::dropDown(int id) {
+  auto* box = dynamic_cast<ComboBox*>(&control(id));
+  if (!box) throw std::runtime_error("control " + std::to_string(id) + " is no combo box");
+  Rect arrow = box->buttonRect();
+  mouseClick(*box, {(arrow.left + arrow.right) / 2, (arrow.top + arrow.bottom) / 2}, MouseButton::Left, false);
+  finish();
+}
+
+void Ui::wheel(int id, int notches) {
+  Window* c = &control(id);
+  if (!c->isEnabled() || !c->isVisible()) return;
+  if (auto* box = dynamic_cast<ComboBox*>(c); box && box->droppedDown()) c = box->dropList();
+  c->mouseWheel(notches);
+  finish();
+}
+
+int Ui::scrollPosition(int id) const {
+  Window& c = control(id);
+  if (auto* bar = dynamic_cast<ScrollBar*>(&c)) return bar->position();
+  c.updateScrollBars();
+  return c.scrollInfo(SB_VERT).pos;
 }
 
 void Ui::wait(unsigned milliseconds) {
@@ -376,6 +489,11 @@ std::wstring Ui::itemText(int id, int item, int subItem) const {
 }
 
 Bitmap Ui::snapshot() const { return window_.render(); }
+
+std::filesystem::path Ui::saveSnapshot(std::wstring_view name) {
+  if (name.empty()) throw std::runtime_error("a snapshot needs a name");
+  return writeSnapshot(window_, fileNamePiece(std::wstring(name)));
+}
 
 // ---- script files
 
@@ -445,7 +563,8 @@ int number(const std::wstring& word, int line) {
   throw ScriptError("line " + std::to_string(line) + ": a number was expected, not \"" + utf8(word) + "\"");
 }
 
-// Runs one step of a scene on the window.
+// Runs one step of a scene on the window; a step that cannot be done, or a check that does not
+// hold, throws.
 void runStep(Ui& ui, const Line& line) {
   const auto& w = line.words;
   auto need = [&](std::size_t count) {
@@ -480,6 +599,12 @@ void runStep(Ui& ui, const Line& line) {
   else if (verb == L"move") need(3), ui.moveMouse({id(1), id(2)});
   else if (verb == L"hover") need(2), ui.hover(id(1));
   else if (verb == L"scroll") need(3), ui.scroll(id(1), id(2));
+  else if (verb == L"wheel") need(3), ui.wheel(id(1), id(2));
+  else if (verb == L"drag") need(5), ui.drag({id(1), id(2)}, {id(3), id(4)});
+  else if (verb == L"dropdown") need(2), ui.dropDown(id(1));
+  else if (verb == L"clickheader") need(3), ui.clickColumn(id(1), id(2));
+  else if (verb == L"clicklink") need(3), ui.clickLink(id(1), w[2]);
+  else if (verb == L"snapshot") need(2), ui.saveSnapshot(w[1]);
   else if (verb == L"wait") need(2), ui.wait(unsigned(id(1)));
   else if (verb == L"close") need(1), ui.close();
   else if (verb == L"expect") {
@@ -491,8 +616,7 @@ void runStep(Ui& ui, const Line& line) {
                           : w[1] == L"enabled" ? std::to_wstring(ui.enabled(control))
                                                : std::to_wstring(ui.selection(control));
     if (actual != w[3])
-      state().failures.push_back(L"line " + std::to_wstring(line.number) + L": " + w[1] + L" of " +
-                                 w[2] + L" is \"" + actual + L"\", not \"" + w[3] + L"\"");
+      throw std::runtime_error(utf8(w[1] + L" of " + w[2] + L" is \"" + actual + L"\", not \"" + w[3] + L"\""));
   } else {
     throw ScriptError("line " + std::to_string(line.number) + ": unknown step " + utf8(verb));
   }
@@ -501,7 +625,12 @@ void runStep(Ui& ui, const Line& line) {
 }  // namespace
 
 void loadScript(std::wstring_view text) {
-  std::vector<std::pair<std::wstring, std::vector<Line>>> scenes;
+  struct SceneLines {
+    std::wstring match;
+    int line;
+    std::vector<Line> steps;
+  };
+  std::vector<SceneLines> scenes;
   std::wistringstream in{std::wstring(text)};
   std::wstring raw;
   int number = 0;
@@ -512,7 +641,7 @@ void loadScript(std::wstring_view text) {
     if (line.words.empty()) continue;
     if (line.words[0] == L"window") {
       if (line.words.size() > 2) throw ScriptError("line " + std::to_string(number) + ": window takes one match");
-      scenes.emplace_back(line.words.size() == 2 ? line.words[1] : L"", std::vector<Line>{});
+      scenes.push_back({line.words.size() == 2 ? line.words[1] : L"", number, {}});
       continue;
     }
     if (scenes.empty()) throw ScriptError("line " + std::to_string(number) + ": a step before the first window line");
@@ -521,7 +650,7 @@ void loadScript(std::wstring_view text) {
         L"settext", L"select", L"selecttext", L"rightclickitem", L"selectpath", L"expand",
         L"collapse", L"selectrange", L"press", L"hold",
         L"release", L"clickat", L"rightclickat", L"move", L"hover", L"scroll", L"wait", L"close",
-        L"expect"};
+        L"expect", L"wheel", L"drag", L"dropdown", L"clickheader", L"clicklink", L"snapshot"};
     if (std::find(std::begin(verbs), std::end(verbs), line.words[0]) == std::end(verbs))
       throw ScriptError("line " + std::to_string(number) + ": unknown step " + utf8(line.words[0]));
     if ((line.words[0] == L"selectpath" || line.words[0] == L"expand" || line.words[0] == L"collapse") &&
@@ -529,10 +658,12 @@ void loadScript(std::wstring_view text) {
       throw ScriptError("line " + std::to_string(number) + ": " + utf8(line.words[0]) + " takes an id and a path");
     if (line.words[0] == L"press" || line.words[0] == L"hold" || line.words[0] == L"release")
       if (line.words.size() == 2) keyByName(line.words[1], number);
-    scenes.back().second.push_back(std::move(line));
+    scenes.back().steps.push_back(std::move(line));
   }
-  for (auto& [match, steps] : scenes)
-    onNextWindow([steps = std::move(steps)](Ui& ui) {
+  for (auto& scene : scenes) {
+    std::wstring name = L"scene at line " + std::to_wstring(scene.line) + L" (window " +
+                        (scene.match.empty() ? std::wstring(L"of any kind") : L"\"" + scene.match + L"\"") + L")";
+    onNextWindow([steps = std::move(scene.steps), name](Ui& ui) {
       for (const Line& step : steps) {
         if (!ui.window().exists()) break;  // a step closed it
         try {
@@ -540,10 +671,14 @@ void loadScript(std::wstring_view text) {
         } catch (const ScriptError&) {
           throw;
         } catch (const std::exception& e) {
-          state().failures.push_back(L"line " + std::to_wstring(step.number) + L": " + fromUtf8(e.what()));
+          // A step that failed ends its scene: what follows it assumed it held.
+          state().failures.push_back(L"line " + std::to_wstring(step.number) + L", " + name + L": " +
+                                     fromUtf8(e.what()));
+          break;
         }
       }
-    }, match);
+    }, scene.match, name);
+  }
 }
 
 }  // namespace plat::scripted
@@ -552,6 +687,7 @@ namespace plat::detail {
 
 void windowShown(Window& window) {
   auto& s = scripted::state();
+  s.opened.push_back(scripted::windowName(window));
   scripted::writeSnapshot(window, "open");
   for (auto it = s.scenes.begin(); it != s.scenes.end(); ++it) {
     if (!scripted::matches(it->match, window)) continue;

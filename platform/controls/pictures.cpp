@@ -21,8 +21,11 @@ FontHandle fittingFont(std::wstring_view glyph, int width, int height, bool bold
   return font;
 }
 
+// Pixels left this colour are outside an icon's rounded tile: its mask makes them transparent.
+constexpr Color kOutside = rgb(255, 0, 255);
+
 Bitmap drawTile(const PictureResource& p, bool icon) {
-  Bitmap image(p.width, p.height, colors::face);
+  Bitmap image(p.width, p.height, icon ? kOutside : colors::face);
   DC dc(image);
   Color tile = p.color;
   Color edge = rgb(red(tile) * 3 / 4, green(tile) * 3 / 4, blue(tile) * 3 / 4);
@@ -45,6 +48,10 @@ Bitmap drawTile(const PictureResource& p, bool icon) {
   dc.setTextColor(colors::highlightText);
   Rect box = icon ? all : Rect{0, p.height / 6, p.width, p.height * 3 / 4};
   dc.drawText(box, p.glyph, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+  if (icon)
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.at(x, y) == kOutside) image.setOpaque(x, y, false);
   return image;
 }
 

@@ -92,3 +92,59 @@ TEST(ImageFiles, PngAndBmpReadBackWhatWasWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+struct WrapCase {
+  const wchar_t* text;
+  int widthInEms;  // the line's width, in em of the 12-pixel Ming face
+  std::vector<std::wstring> lines;
+};
+
+class Wrapping : public ::testing::TestWithParam<WrapCase> {};
+
+// Lines break where ICU's line breaking allows: between ideographs, never before closing
+// punctuation, Latin words whole.
+TEST_P(Wrapping, BreaksWhereTheLineBreakerAllows) {
+  plat::Bitmap canvas(10, 10);
+  plat::DC dc(canvas);
+  dc.setFont(plat::Font::create(L"新細明體", 12));
+  int em = dc.font()->textWidth(L"國");
+  EXPECT_EQ(dc.wrap(GetParam().text, GetParam().widthInEms * em), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Wrapping,
+    ::testing::Values(WrapCase{L"須先由算式選取文字", 7, {L"須先由算式選取", L"文字"}},
+                      // "。" may not begin a line: the character before it goes down with it
+                      WrapCase{L"請先選取。然後", 4, {L"請先選", L"取。然後"}},
+                      WrapCase{L"KORA CAD 計算機", 5, {L"KORA CAD", L"計算機"}},
+                      WrapCase{L"一行\n兩行", 10, {L"一行", L"兩行"}}));
+
+TEST(Pictures, RoundedTilesRoundTheirCornersWithoutArcsInside) {
+  // A 32-pixel tile drawn as an icon tile is: brush inside, outline only along the edge.
+  plat::Bitmap canvas(32, 32, plat::colors::face);
+  plat::DC dc(canvas);
+  dc.setBrush({plat::rgb(43, 87, 151)});
+  dc.setPen({plat::colors::text, 1});
+  dc.roundRect({1, 1, 31, 31}, 5);
+  // Just inside each rounded corner the tile's own colour shows, not the circle's outline.
+  for (plat::Point p : {plat::Point{6, 6}, plat::Point{25, 6}, plat::Point{6, 25}, plat::Point{25, 25}})
+    EXPECT_EQ(canvas.at(p.x, p.y), plat::rgb(43, 87, 151)) << p.x << "," << p.y;
+  EXPECT_EQ(canvas.at(1, 1), plat::colors::face);  // outside the rounded corner
+}
+
+TEST(Pictures, MaskedPixelsLeaveTheGroundBelowThem) {
+  plat::Bitmap icon(4, 4, plat::rgb(200, 0, 0));
+  icon.setOpaque(0, 0, false);
+  plat::Bitmap canvas(8, 8, plat::rgb(1, 2, 3));
+  plat::DC dc(canvas);
+  dc.bitBlt(2, 2, icon);
+  EXPECT_EQ(canvas.at(2, 2), plat::rgb(1, 2, 3));
+  EXPECT_EQ(canvas.at(3, 2), plat::rgb(200, 0, 0));
+  dc.stretchBlt({0, 0, 8, 8}, icon);  // scaled, the masked pixel covers a 2 by 2 square
+  EXPECT_EQ(canvas.at(1, 1), plat::rgb(1, 2, 3));
+  EXPECT_EQ(canvas.at(2, 2), plat::rgb(200, 0, 0));
+}
+
+}  // namespace

@@ -58,13 +58,14 @@ void Window::create(Window* parent, int id, std::wstring_view text, Rect rect, u
   id_ = id;
   text_ = text;
   rect_ = rect;
-  style_ = style;
+  style_ = createStyle_ = style;
   exStyle_ = exStyle;
   created_ = true;
   if (isChild() && parent)
     parent->children_.push_back(this);
   else
     sys().topLevel.push_back(this);
+  onCreate();
 }
 
 // Takes the window out of every list of the window system and of its parent.
@@ -142,8 +143,8 @@ int Window::captionHeight() const {
 Rect Window::clientArea() const {
   int f = frameWidth();
   Rect r{f, f + captionHeight(), rect_.width() - f, rect_.height() - f};
-  if (style_ & WS_VSCROLL) r.right -= 16;
-  if (style_ & WS_HSCROLL) r.bottom -= 16;
+  if (style_ & WS_VSCROLL) r.right -= kScrollBarSize;
+  if (style_ & WS_HSCROLL) r.bottom -= kScrollBarSize;
   if (r.right < r.left) r.right = r.left;
   if (r.bottom < r.top) r.bottom = r.top;
   return r;
@@ -267,6 +268,11 @@ void Window::onPaintFrame(DC& dc, Rect whole) {
     dc.frameRect(whole, colors::border);
   } else if (exStyle_ & WS_EX_CLIENTEDGE) {
     dc.drawEdge(whole, Edge::Sunken);
+  } else if (exStyle_ & WS_EX_STATICEDGE) {  // half sunken: shadow above and left, white below
+    dc.fillRect({whole.left, whole.top, whole.right, whole.top + 1}, colors::shadow);
+    dc.fillRect({whole.left, whole.top, whole.left + 1, whole.bottom}, colors::shadow);
+    dc.fillRect({whole.left, whole.bottom - 1, whole.right, whole.bottom}, colors::window);
+    dc.fillRect({whole.right - 1, whole.top, whole.right, whole.bottom}, colors::window);
   } else {
     dc.frameRect(whole, colors::border);
   }
@@ -294,6 +300,105 @@ void Window::onPaintFrame(DC& dc, Rect whole) {
   }
 }
 
+// ---- scroll bars
+
+void Window::setScrollInfo(int bar, ScrollInfo info) {
+  info.max = std::max(info.min, info.max);
+  info.page = std::max(0, info.page);
+  info.pos = std::clamp(info.pos, info.min, info.maxPos());
+  scroll_[bar & 1] = info;
+}
+
+void Window::showScrollBar(int bar, bool show) {
+  unsigned bit = bar == SB_VERT ? WS_VSCROLL : WS_HSCROLL;
+  style_ = show ? style_ | bit : style_ & ~bit;
+}
+
+Rect Window::scrollBarRect(int bar) const {
+  if (!hasScrollBar(bar)) return {};
+  Rect a = clientArea();
+  if (bar == SB_VERT) return {a.right, a.top, a.right + kScrollBarSize, a.bottom};
+  return {a.left, a.bottom, a.right, a.bottom + kScrollBarSize};
+}
+
+bool Window::scrollTo(int bar, int pos) {
+  ScrollInfo& info = scroll_[bar & 1];
+  pos = std::clamp(pos, info.min, info.maxPos());
+  if (pos == info.pos) return false;
+  info.pos = pos;
+  onScroll(bar, pos);
+  return true;
+}
+
+void Window::paintScrollBars(DC& dc) {
+  for (int bar : {SB_VERT, SB_HORZ})
+    if (hasScrollBar(bar)) paintScrollBar(dc, scrollBarRect(bar), bar == SB_VERT, scrollInfo(bar), isEnabled());
+  if (hasScrollBar(SB_VERT) && hasScrollBar(SB_HORZ)) {  // the square where the two meet
+    Rect a = clientArea();
+    dc.fillRect({a.right, a.bottom, a.right + kScrollBarSize, a.bottom + kScrollBarSize}, colors::face);
+  }
+}
+
+void Window::mouseDown(MouseButton button, Point p, bool twice) {
+  updateScrollBars();
+  Rect a = clientArea();
+  Point w{p.x + a.left, p.y + a.top};  // window coordinates
+  for (int bar : {SB_VERT, SB_HORZ}) {
+    Rect r = scrollBarRect(bar);
+    if (!r.contains(w)) continue;
+    if (button != MouseButton::Left) return;
+    bool vertical = bar == SB_VERT;
+    const ScrollInfo& info = scrollInfo(bar);
+    ScrollBarParts parts = scrollBarParts(r, vertical, info);
+    int page = std::max(1, info.page);
+    switch (scrollPartAt(parts, w, vertical)) {
+      case ScrollPart::LineUp: scrollTo(bar, info.pos - 1); break;
+      case ScrollPart::LineDown: scrollTo(bar, info.pos + 1); break;
+      case ScrollPart::PageUp: scrollTo(bar, info.pos - page); break;
+      case ScrollPart::PageDown: scrollTo(bar, info.pos + page); break;
+      case ScrollPart::Thumb:
+        drag_ = {bar, {w.x - parts.thumb.left, w.y - parts.thumb.top}};
+        setCapture();
+        break;
+      case ScrollPart::None: break;
+    }
+    return;
+  }
+  if (twice)
+    onDoubleClick(button, p);
+  else
+    onMouseDown(button, p);
+}
+
+void Window::mouseMove(Point p) {
+  if (drag_.bar < 0) return onMouseMove(p);
+  Rect a = clientArea();
+  Point w{p.x + a.left - drag_.grab.x, p.y + a.top - drag_.grab.y};  // where the thumb's corner goes
+  bool vertical = drag_.bar == SB_VERT;
+  const ScrollInfo& info = scrollInfo(drag_.bar);
+  ScrollBarParts parts = scrollBarParts(scrollBarRect(drag_.bar), vertical, info);
+  if (!parts.thumb.empty()) scrollTo(drag_.bar, scrollPosAt(parts, vertical, info, w));
+}
+
+void Window::mouseUp(MouseButton button, Point p) {
+  if (drag_.bar < 0) return onMouseUp(button, p);
+  mouseMove(p);
+  drag_.bar = -1;
+  if (capture() == this) releaseCapture();
+}
+
+bool Window::mouseWheel(int notches) {
+  updateScrollBars();
+  return onMouseWheel(notches);
+}
+
+bool Window::onMouseWheel(int notches) {
+  if (!hasScrollBar(SB_VERT)) return isChild() && parent_ ? parent_->mouseWheel(notches) : false;
+  return scrollTo(SB_VERT, scrollInfo(SB_VERT).pos - 3 * notches);
+}
+
+// ---- painting
+
 void Window::paintInto(Bitmap& target, Point origin, Rect clip) {
   Rect whole{0, 0, rect_.width(), rect_.height()};
   Rect myClip = clip.intersect(whole.offset(origin.x, origin.y));
@@ -302,6 +407,8 @@ void Window::paintInto(Bitmap& target, Point origin, Rect clip) {
     DC frame(target, origin, myClip);
     frame.setFont(font());
     onPaintFrame(frame, whole);
+    updateScrollBars();
+    paintScrollBars(frame);
   }
   Rect area = clientArea();
   Point clientOrigin{origin.x + area.left, origin.y + area.top};

@@ -53,6 +53,14 @@ void drawCheckMark(DC& dc, const Rect& box) {
 void Static::onPaint(DC& dc) {
   Rect r = clientRect();
   unsigned type = style() & SS_TYPEMASK;
+  if (style() & SS_SUNKEN) {  // a half-sunken border: shadow above and left, white below and right
+    dc.fillRect({r.left, r.top, r.right, r.top + 1}, colors::shadow);
+    dc.fillRect({r.left, r.top, r.left + 1, r.bottom}, colors::shadow);
+    dc.fillRect({r.left, r.bottom - 1, r.right, r.bottom}, colors::window);
+    dc.fillRect({r.right - 1, r.top, r.right, r.bottom}, colors::window);
+    r = r.inflate(-1, -1);
+    dc.intersectClip(r);
+  }
   switch (type) {
     case SS_ICON:
     case SS_BITMAP:
@@ -61,8 +69,9 @@ void Static::onPaint(DC& dc) {
       else
         dc.stretchBlt(r, picture_);
       return;
-    case SS_BLACKFRAME: return dc.frameRect(r, colors::text);
+    case SS_BLACKFRAME: return dc.frameRect(r, colors::darkShadow);
     case SS_GRAYFRAME: return dc.frameRect(r, colors::shadow);
+    case SS_WHITEFRAME: return dc.frameRect(r, colors::window);
     case SS_ETCHEDFRAME: return dc.drawEdge(r, Edge::Etched);
     case SS_BLACKRECT: return dc.fillRect(r, colors::text);
     case SS_GRAYRECT: return dc.fillRect(r, colors::shadow);
@@ -166,9 +175,11 @@ void Button::onPaint(DC& dc) {
     return;
   }
   bool down = pressed_ || ((style() & BS_PUSHLIKE) && check_);
-  dc.fillRect(r, down ? colors::light : rgb(225, 225, 225));
-  dc.frameRect(r, isDefault() || hasFocus() ? colors::highlight : colors::border);
-  if (isDefault()) dc.frameRect(r.inflate(-1, -1), colors::highlight);
+  dc.fillRect(r, down ? rgb(204, 228, 247) : rgb(225, 225, 225));
+  bool framed = looksDefault();
+  dc.frameRect(r, framed ? colors::highlight : colors::border);
+  if (framed) dc.frameRect(r.inflate(-1, -1), colors::highlight);
+  if (hasFocus()) dc.focusRect(r.inflate(-3, -3));
   Rect inner = r.inflate(-3, -3);
   const Bitmap& icon = isEnabled() ? icon_ : greyed();
   if (!icon.empty() && (style() & (BS_ICON | BS_BITMAP))) {
@@ -182,6 +193,18 @@ void Button::onPaint(DC& dc) {
   } else {
     dc.drawText(inner, label, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
   }
+}
+
+// A push button with the focus takes the default look while it has it; the default button keeps
+// it only while no other push button has the focus.
+bool Button::looksDefault() const {
+  if (!isEnabled()) return false;
+  if (hasFocus()) return true;
+  if (!isDefault()) return false;
+  auto* focused = dynamic_cast<Button*>(Window::focus());
+  bool otherPushButton = focused && focused != this && focused->topLevel() == const_cast<Button*>(this)->topLevel() &&
+                         !focused->isCheckBox() && !focused->isRadio() && !focused->isGroupBox();
+  return !otherPushButton;
 }
 
 // The icon as a disabled button shows it: grey, and faded towards the face colour.
@@ -326,8 +349,7 @@ Rect Edit::textArea() const { return clientRect().inflate(-2, -1); }
 void Edit::scrollToCaret() {
   if (!multiLine()) return;
   int caretLine = int(std::count(text_.begin(), text_.begin() + selEnd_, L'\n'));
-  int lineHeight = std::max(1, font()->metrics().height);
-  int visible = std::max(1, textArea().height() / lineHeight);
+  int visible = visibleLines();
   if (caretLine < topLine_) topLine_ = caretLine;
   if (caretLine >= topLine_ + visible) topLine_ = caretLine - visible + 1;
 }
@@ -363,10 +385,12 @@ void Edit::onPaint(DC& dc) {
     dc.setTextColor(isEnabled() ? colors::text : colors::grayText);
     dc.textOut(x, y, content);
     int s = std::max(selStart_, lineStart), e = std::min(selEnd_, contentEnd);
-    if (showSelection && s < e) {
+    if (showSelection && s < e) {  // the selection in the highlight colours, as lists show theirs
       int sx = x + dc.font()->textWidth(content.substr(0, s - lineStart));
       int ex = x + dc.font()->textWidth(content.substr(0, e - lineStart));
-      dc.invertRect({sx, y, ex, y + lineHeight});
+      dc.fillRect({sx, y, ex, y + lineHeight}, colors::highlight);
+      dc.setTextColor(colors::highlightText);
+      dc.textOut(sx, y, content.substr(s - lineStart, e - s));
     }
     if (hasFocus() && selStart_ == selEnd_ && selEnd_ >= lineStart && selEnd_ <= contentEnd) {
       int cx = x + dc.font()->textWidth(content.substr(0, selEnd_ - lineStart));
@@ -381,7 +405,35 @@ void Edit::onPaint(DC& dc) {
   dc.setClip(outside);
 }
 
+int Edit::visibleLines() const {
+  return std::max(1, textArea().height() / std::max(1, font()->metrics().height));
+}
+
+// A multi-line edit made with WS_VSCROLL always shows its bar, disabled while all lines show.
+void Edit::updateScrollBars() {
+  if (!multiLine()) return;
+  setScrollInfo(SB_VERT, {0, lineCount() - 1, visibleLines(), topLine_});
+  topLine_ = scrollInfo(SB_VERT).pos;
+}
+
+void Edit::onScroll(int bar, int pos) {
+  if (bar == SB_VERT) topLine_ = pos;
+}
+
 // ---- ListBox
+
+int ListBox::visibleRows() const { return std::max(1, clientRect().height() / itemHeight()); }
+
+// A list box made with WS_VSCROLL shows its bar while it has more items than rows.
+void ListBox::updateScrollBars() {
+  showScrollBar(SB_VERT, (createStyle() & WS_VSCROLL) && count() > visibleRows());
+  setScrollInfo(SB_VERT, {0, count() - 1, visibleRows(), top_});
+  top_ = scrollInfo(SB_VERT).pos;
+}
+
+void ListBox::onScroll(int bar, int pos) {
+  if (bar == SB_VERT) top_ = pos;
+}
 
 int ListBox::itemHeight() const { return font()->metrics().height + 2; }
 
@@ -417,7 +469,7 @@ std::wstring ListBox::itemText(int index) const {
 void ListBox::setCurSel(int index) {
   sel_ = index >= 0 && index < int(items_.size()) ? index : -1;
   if (sel_ >= 0) {
-    int visible = std::max(1, clientRect().height() / itemHeight());
+    int visible = visibleRows();
     if (sel_ < top_) top_ = sel_;
     if (sel_ >= top_ + visible) top_ = sel_ - visible + 1;
   }
@@ -528,6 +580,7 @@ void ComboBox::setText(std::wstring_view text) {
 
 void ComboBox::pick(int index) {
   if (!isEnabled() || index < 0 || index >= int(items_.size())) return;
+  showDropDown(false);
   setFocus();
   setCurSel(index);
   notifyParent(CBN_SELCHANGE);
@@ -555,26 +608,126 @@ void ComboBox::onChar(wchar_t c) {
 }
 
 bool ComboBox::onKeyDown(int vk) {
+  if (droppedDown() && (vk == VK_RETURN || vk == VK_ESCAPE)) {
+    int chosen = dropList_->curSel();
+    showDropDown(false);
+    if (vk == VK_RETURN && chosen >= 0 && chosen != sel_) pick(chosen);
+    return true;
+  }
+  if (vk == VK_F4) return showDropDown(!droppedDown()), true;
+  if (droppedDown() && (vk == VK_UP || vk == VK_DOWN)) {
+    int next = std::clamp(dropList_->curSel() + (vk == VK_DOWN ? 1 : -1), 0, count() - 1);
+    dropList_->setCurSel(next);
+    return true;
+  }
   if (vk != VK_UP && vk != VK_DOWN) return false;
   int next = std::clamp(sel_ + (vk == VK_DOWN ? 1 : -1), 0, int(items_.size()) - 1);
   if (next >= 0 && next != sel_) pick(next);
   return true;
 }
 
+namespace {
+
+// The open list of a combo box: a popup list box that holds the mouse while it is open, so a
+// click elsewhere closes it.
+class DropList : public ListBox {
+ public:
+  explicit DropList(ComboBox& box) : box_(box) {}
+  void onMouseDown(MouseButton button, Point p) override {
+    int index = clientRect().contains(p) ? itemAt(p) : -1;
+    if (button == MouseButton::Left && index >= 0) {
+      box_.showDropDown(false);
+      return box_.pick(index);
+    }
+    if (!clientRect().contains(p)) box_.showDropDown(false);
+  }
+  void onMouseUp(MouseButton, Point) override {}
+  void onMouseMove(Point p) override {  // the item under the mouse is highlighted
+    if (clientRect().contains(p) && itemAt(p) >= 0) setCurSel(itemAt(p));
+  }
+
+ private:
+  ComboBox& box_;
+};
+
+int closedHeight(const Window& w) { return w.font()->metrics().height + 8; }
+
+}  // namespace
+
+// A resource gives a combo box the height of its open list; the box itself is one line high.
+void ComboBox::onCreate() {
+  Rect r = rect();
+  droppedHeight_ = r.height();
+  if ((style() & 3) != CBS_SIMPLE) move({r.left, r.top, r.right, r.top + std::min(r.height(), closedHeight(*this))});
+}
+
+void ComboBox::onDestroy() { showDropDown(false); }
+
+// Its WS_VSCROLL belongs to the list; the box has no bar of its own.
+void ComboBox::updateScrollBars() { showScrollBar(SB_VERT, false); }
+
+Rect ComboBox::buttonRect() const {
+  Rect r = clientRect();
+  int h = std::min(r.height(), closedHeight(*this));
+  return {r.right - kScrollBarSize, 1, r.right - 1, h - 1};
+}
+
+void ComboBox::showDropDown(bool show) {
+  if (show == droppedDown() || (show && !isEnabled())) return;
+  if (!show) {
+    ListBox* list = std::exchange(dropList_, nullptr);
+    if (Window::capture() == list) Window::releaseCapture();
+    list->destroy();
+    return;
+  }
+  notifyParent(CBN_DROPDOWN);
+  if (!exists()) return;
+  auto list = std::make_unique<DropList>(*this);
+  list->setFont(font());
+  Rect box = screenRect();
+  int rowHeight = list->itemHeight();
+  int room = std::max(droppedHeight_ - box.height(), rowHeight) - 2;
+  int rows = std::clamp(room / rowHeight, 1, std::max(1, count()));
+  unsigned style = WS_POPUP | WS_BORDER | WS_VISIBLE | (createStyle() & WS_VSCROLL);
+  Window* owner = topLevel();
+  list->create(owner, 0, L"", {box.left, box.bottom, box.right, box.bottom + rows * rowHeight + 2}, style);
+  for (const std::wstring& item : items_) list->addString(item);
+  list->setCurSel(sel_ >= 0 ? sel_ : findStringExact(edit_));
+  dropList_ = owner->adopt(std::move(list));
+  dropList_->setCapture();
+}
+
+void ComboBox::onMouseDown(MouseButton button, Point p) {
+  if (button != MouseButton::Left || !isEnabled()) return;
+  setFocus();
+  // An editable box opens from its arrow; a drop-down list from anywhere on it.
+  if (!editable() || buttonRect().contains(p)) showDropDown(!droppedDown());
+}
+
+void ComboBox::onKillFocus() { showDropDown(false); }
+
+bool ComboBox::wantsKey(int vk) const {
+  if (droppedDown() && (vk == VK_RETURN || vk == VK_ESCAPE)) return true;
+  return vk != VK_ESCAPE && vk != VK_TAB && vk != VK_RETURN;
+}
+
 void ComboBox::onPaint(DC& dc) {
-  // A resource gives a combo box the height of its open list; the closed box is one line high.
-  int h = std::min(clientRect().height(), font()->metrics().height + 8);
+  int h = std::min(clientRect().height(), closedHeight(*this));
   Rect box{0, 0, clientRect().width(), h};
   dc.fillRect(box, isEnabled() ? colors::window : colors::face);
-  dc.frameRect(box, hasFocus() ? colors::highlight : colors::border);
-  Rect arrow{box.right - 17, 1, box.right - 1, box.bottom - 1};
-  dc.fillRect(arrow, colors::light);
+  dc.frameRect(box, hasFocus() || droppedDown() ? colors::highlight : colors::border);
+  Rect arrow = buttonRect();
+  dc.fillRect(arrow, droppedDown() ? rgb(204, 228, 247) : colors::light);
   int cx = (arrow.left + arrow.right) / 2, cy = (arrow.top + arrow.bottom) / 2;
   for (int i = 0; i < 4; ++i)
     dc.fillRect({cx - 4 + i, cy - 2 + i, cx + 5 - i, cy - 1 + i},
                 isEnabled() ? colors::text : colors::grayText);
-  dc.setTextColor(isEnabled() ? colors::text : colors::grayText);
-  dc.drawText({3, 0, arrow.left - 2, box.bottom}, edit_, DT_SINGLELINE | DT_VCENTER);
+  Rect textBox{3, 2, arrow.left - 1, box.bottom - 2};
+  // A drop-down list with the focus shows its item selected, as Windows does.
+  bool selectedLook = !editable() && hasFocus() && !droppedDown();
+  if (selectedLook) dc.fillRect(textBox, colors::highlight);
+  dc.setTextColor(selectedLook ? colors::highlightText : isEnabled() ? colors::text : colors::grayText);
+  dc.drawText({textBox.left + 1, 0, textBox.right, box.bottom}, edit_, DT_SINGLELINE | DT_VCENTER);
 }
 
 // ---- ScrollBar
@@ -584,16 +737,48 @@ void ScrollBar::scrollTo(int pos) {
   notifyParent(pos_);
 }
 
-void ScrollBar::onPaint(DC& dc) {
-  Rect r = clientRect();
-  dc.fillRect(r, colors::light);
+ScrollInfo ScrollBar::info() const {
+  // A bar without a page shows a thumb of a fixed size, as a bare range does on Windows.
+  return {low_, high_ + std::max(page_, 1) - 1, std::max(page_, 1), pos_};
+}
+
+void ScrollBar::onMouseDown(MouseButton button, Point p) {
+  if (button != MouseButton::Left) return;
   bool vertical = style() & SBS_VERT;
-  int length = vertical ? r.height() : r.width();
-  int thumb = std::max(12, length / 8);
-  int span = std::max(1, high_ - low_);
-  int at = (length - thumb) * (pos_ - low_) / span;
-  Rect t = vertical ? Rect{1, at, r.right - 1, at + thumb} : Rect{at, 1, at + thumb, r.bottom - 1};
-  dc.fillRect(t, colors::shadow);
+  ScrollInfo now = info();
+  ScrollBarParts parts = scrollBarParts(clientRect(), vertical, now);
+  int page = std::max(1, page_);
+  switch (scrollPartAt(parts, p, vertical)) {
+    case ScrollPart::LineUp: return scrollTo(pos_ - 1);
+    case ScrollPart::LineDown: return scrollTo(pos_ + 1);
+    case ScrollPart::PageUp: return scrollTo(pos_ - page);
+    case ScrollPart::PageDown: return scrollTo(pos_ + page);
+    case ScrollPart::Thumb:
+      grab_ = {p.x - parts.thumb.left, p.y - parts.thumb.top};
+      dragging_ = true;
+      return setCapture();
+    case ScrollPart::None: return;
+  }
+}
+
+void ScrollBar::onMouseMove(Point p) {
+  if (!dragging_) return;
+  bool vertical = style() & SBS_VERT;
+  ScrollInfo now = info();
+  ScrollBarParts parts = scrollBarParts(clientRect(), vertical, now);
+  int pos = scrollPosAt(parts, vertical, now, {p.x - grab_.x, p.y - grab_.y});
+  if (pos != pos_) scrollTo(pos);
+}
+
+void ScrollBar::onMouseUp(MouseButton, Point p) {
+  if (!dragging_) return;
+  onMouseMove(p);
+  dragging_ = false;
+  if (capture() == this) releaseCapture();
+}
+
+void ScrollBar::onPaint(DC& dc) {
+  paintScrollBar(dc, clientRect(), style() & SBS_VERT, info(), isEnabled());
 }
 
 // ---- ToolTip

@@ -200,10 +200,11 @@ window "測試"
   press RETURN
 )");
   TestDialog dialog;
-  EXPECT_EQ(dialog.doModal(), plat::IDOK);
-  EXPECT_EQ(dialog.name, L"腳本");
+  // The failed check ends its scene before RETURN: the dialog is left to the absent user.
+  EXPECT_EQ(dialog.doModal(), plat::IDCANCEL);
   ASSERT_EQ(plat::scripted::scriptFailures().size(), 1u);
-  EXPECT_EQ(plat::scripted::scriptFailures()[0], L"line 5: checked of 11 is \"1\", not \"0\"");
+  EXPECT_EQ(plat::scripted::scriptFailures()[0],
+            L"line 5, scene at line 2 (window \"測試\"): checked of 11 is \"1\", not \"0\"");
   EXPECT_THROW(plat::scripted::loadScript(L"window\n  juggle 3\n"), plat::scripted::ScriptError);
 }
 
@@ -225,6 +226,57 @@ TEST_F(DialogTest, TheCurrentResourceModuleDecidesWhoseDialogOpens) {
   }
   plat::leaveResourceChain(&other);
   EXPECT_EQ(captions, (std::vector<std::wstring>{L"測試", L"別的"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog that hides its "加一" button for 50 ms on every F2, as a keypad blinks its keys, and
+// counts the header clicks of its list.
+class BlinkingDialog : public TestDialog {
+ protected:
+  bool onInitDialog() override {
+    TestDialog::onInitDialog();
+    onNotification(plat::LVN_COLUMNCLICK, 13, [this](plat::Notification& n) { headerClicks.push_back(n.subItem); });
+    return true;
+  }
+  bool preTranslateKey(int vk, bool down) override {
+    if (vk != plat::VK_F1 + 1 || !down) return false;
+    item<plat::Window>(15)->show(false);
+    setTimer(2, 50);
+    return true;
+  }
+  void onTimer(int id) override {
+    killTimer(id);
+    item<plat::Window>(15)->show(true);
+  }
+
+ public:
+  std::vector<int> headerClicks;
+};
+
+TEST_F(DialogTest, APressedKeyIsHeldForAMomentSoItsBlinkIsOverByTheNextStep) {
+  BlinkingDialog dialog;
+  plat::scripted::onNextWindow([](Ui& ui) {
+    ui.hold(plat::VK_F1 + 1);
+    EXPECT_FALSE(ui.visible(15));  // while the key is down
+    ui.release(plat::VK_F1 + 1);
+    ui.wait(50);
+    ui.press(plat::VK_F1 + 1);
+    EXPECT_TRUE(ui.visible(15));  // a whole press: down, a moment, up
+    ui.press(plat::VK_ESCAPE);
+  });
+  dialog.doModal();
+}
+
+TEST_F(DialogTest, ClickheaderClicksAColumnHeaderByItsIndex) {
+  plat::scripted::loadScript(L"window \"測試\"\n  clickheader 13 0\n  clickheader 13 5\n");
+  BlinkingDialog dialog;
+  dialog.doModal();
+  EXPECT_EQ(dialog.headerClicks, std::vector<int>{0});
+  ASSERT_EQ(plat::scripted::scriptFailures().size(), 1u);
+  EXPECT_NE(plat::scripted::scriptFailures()[0].find(L"line 3"), std::wstring::npos);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/scripted_user.h"
+
 using namespace plat;
 
 namespace {
@@ -49,4 +51,16 @@ TEST_F(MessageBoxes, UnansweredBoxPrintsAndTakesTheDefaultButton) {
   for (const auto& c : cases) EXPECT_EQ(messageBox(nullptr, L"text", L"cap", c.flags), c.answer) << c.flags;
   messageBox(nullptr, L"找不到檔案", L"KORA CAD", MB_OK | MB_TOPMOST);
   EXPECT_NE(console.find(L"KORA CAD: 找不到檔案\n"), std::wstring::npos);
+}
+
+TEST_F(MessageBoxes, TheMessageStandsOnWhiteAndTheButtonsOnTheFaceColour) {
+  plat::Bitmap shown;
+  scripted::onNextWindow([&](scripted::Ui& ui) {
+    shown = ui.snapshot();
+    ui.click(IDYES);
+  });
+  EXPECT_EQ(messageBox(nullptr, L"確定要刪除嗎？", L"KORA CAD訊息", MB_YESNO | MB_ICONQUESTION | MB_TOPMOST), IDYES);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.at(shown.width() - 8, 40), colors::window);  // beside the message
+  EXPECT_EQ(shown.at(shown.width() / 2, shown.height() - 6), colors::face);  // below the buttons
 }

@@ -29,6 +29,8 @@ class LabelEditor : public Edit {
 
 }  // namespace
 
+constexpr Color kInactiveSelection = rgb(217, 217, 217);
+
 int ListView::rowHeight() const { return std::max(font()->metrics().height + 4, 18); }
 
 int ListView::headerHeight() const {
@@ -44,7 +46,18 @@ int ListView::insertColumn(int index, ListColumn column) {
 }
 
 void ListView::setColumnWidth(int index, int width) {
-  if (index >= 0 && index < int(columns_.size())) columns_[index].width = width;
+  if (index < 0 || index >= int(columns_.size())) return;
+  if (width == LVSCW_AUTOSIZE_USEHEADER) {
+    // The header's text, or for the last column the rest of the view, whichever is wider; taken
+    // now, with the scroll bar the items need.
+    updateScrollBars();
+    int others = 0;
+    for (int i = 0; i < int(columns_.size()); ++i)
+      if (i != index) others += columns_[i].width;
+    int header = font()->textWidth(columns_[index].text) + 12;
+    width = index + 1 == int(columns_.size()) ? std::max(header, clientRect().width() - others) : header;
+  }
+  columns_[index].width = width;
 }
 
 int ListView::sortedPlace(std::wstring_view text) const {
@@ -180,8 +193,25 @@ int ListView::hitTest(Point p, int* subItem) const {
   return item;
 }
 
+int ListView::visibleRows() const {
+  return std::max(1, (clientRect().height() - headerHeight()) / rowHeight());
+}
+
+// The bar shows while there are more items than rows.
+void ListView::updateScrollBars() {
+  showScrollBar(SB_VERT, itemCount() > visibleRows());
+  setScrollInfo(SB_VERT, {0, itemCount() - 1, visibleRows(), top_});
+  top_ = scrollInfo(SB_VERT).pos;
+}
+
+void ListView::onScroll(int bar, int pos) {
+  if (bar != SB_VERT) return;
+  if (labelEdit_) endLabelEdit(false);  // the editor does not travel with its item
+  top_ = pos;
+}
+
 void ListView::ensureVisible(int item) {
-  int visible = std::max(1, (clientRect().height() - headerHeight()) / rowHeight());
+  int visible = visibleRows();
   if (item < top_) top_ = item;
   if (item >= top_ + visible) top_ = item - visible + 1;
 }
@@ -334,10 +364,12 @@ void ListView::onPaint(DC& dc) {
           textCell.left += 20;
         }
       }
-      if (sel && (c == 0 || (lvEx_ & LVS_EX_FULLROWSELECT)))
+      // Without the focus a kept selection (LVS_SHOWSELALWAYS) shows in the face colour.
+      bool marked = sel && (c == 0 || (lvEx_ & LVS_EX_FULLROWSELECT));
+      if (marked)
         dc.fillRect({c == 0 ? textCell.left - 2 : cell.left, cell.top, cell.right, cell.bottom},
-                    colors::highlight);
-      dc.setTextColor(sel && (c == 0 || (lvEx_ & LVS_EX_FULLROWSELECT)) ? colors::highlightText : colors::text);
+                    hasFocus() ? colors::highlight : kInactiveSelection);
+      dc.setTextColor(marked && hasFocus() ? colors::highlightText : colors::text);
       int format = c < int(columns_.size()) ? columns_[c].format : 0;
       dc.drawText(textCell, itemText(i, c),
                   DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS |
