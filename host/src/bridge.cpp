@@ -2,6 +2,7 @@
 #include "host/bridge.h"
 
 #include "chain_build.h"
+#include "selection/selection_sets.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -78,6 +79,12 @@ void addValue(ChainBuilder& out, const Value& v) {
       out.add(RTLE);
       return;
     }
+    case lisp::Kind::PickSet: {
+      resbuf* rb = out.add(RTPICKS);
+      rb->resval.rlname[0] = v.asPickSet().id;
+      rb->resval.rlname[1] = 0;
+      return;
+    }
     default:
       // Files and functions have no result-buffer form; they arrive as their printed text.
       addString(out, RTSTR, lisp::prin1String(v));
@@ -123,8 +130,11 @@ Value readItem(const resbuf*& rb) {
     case RTSTR:
       return Value::string(node->resval.rstring ? node->resval.rstring : L"");
     case RTENAME:
-    case RTPICKS:
       return Value::ename(node->resval.rlname[0]);
+    case RTPICKS: {  // a set the module made or was given; nil once it is freed
+      auto set = selection::find(node->resval.rlname[0]);
+      return set ? Value::pickSet(set) : Value::nil();
+    }
     case RTT:
       return Value::t();
     case RTLB:

@@ -14,6 +14,12 @@
 namespace host {
 
 void defineCoordinateBuiltins();
+void defineEnvironmentBuiltins();
+void defineUnitBuiltins();
+namespace selection {
+void defineSelectionBuiltins();
+void defineOsnapBuiltin();
+}  // namespace selection
 
 // The host's profile: its support path, where start-up files and modules are found.
 constexpr const wchar_t* kProfileKey = L"Software\\KcHost\\Profile";
@@ -224,6 +230,10 @@ void defineHostBuiltins() {
   I::defineBuiltin(L"arx", arx);
   I::defineBuiltin(L"command", command);
   defineCoordinateBuiltins();
+  defineEnvironmentBuiltins();
+  defineUnitBuiltins();
+  selection::defineSelectionBuiltins();
+  selection::defineOsnapBuiltin();
   I::setRtos(hostRtos);
   I::setFileFinder(findOnSupportPath);
 }

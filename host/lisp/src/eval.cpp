@@ -61,8 +61,19 @@ std::unordered_map<const Symbol*, Value>& builtinTable() {
     registerStrings();
     registerIo();
     registerCore();
+    registerVlLists();
+    registerVlStrings();
+    registerVlFiles();
+    registerVlRegistry();
+    registerSymbols();
+    registerGeometry();
   }
   return table;
+}
+
+std::unordered_set<const Symbol*>& tracedSymbols() {
+  static std::unordered_set<const Symbol*> traced;
+  return traced;
 }
 
 void Interpreter::defineBuiltin(std::wstring name, BuiltinFn fn) {
@@ -194,6 +205,12 @@ void Namespace::set(const Value& symbol, Value value) {
 
 bool Namespace::bound(const Value& symbol) const { return values_.count(symbol.symbolPtr()) != 0; }
 
+std::vector<Value> Namespace::boundSymbols() const {
+  std::vector<Value> out;
+  for (const auto& [symbol, value] : values_) out.push_back(Value::symbol(symbol->name));
+  return out;
+}
+
 // ---- Interpreter ----------------------------------------------------------------------------
 
 Interpreter::Interpreter(Namespace& ns) : ns_(&ns) { builtinTable(); }
@@ -245,6 +262,12 @@ Value Interpreter::eval(const Value& form) {
   Value rest = form.cdr();
   for (; rest.isCons(); rest = rest.cdr()) args.push_back(eval(rest.car()));
   if (!rest.isNil()) throw Error(L"bad argument type: listp: " + prin1String(form));
+  if (head.isSymbol() && !tracedSymbols().empty() && tracedSymbols().count(head.symbolPtr())) {
+    write(L"Entering " + prin1String(Value::cons(head, Value::makeList(args))) + L"\n");
+    Value result = callFunction(fn, args);
+    write(L"Result:  " + prin1String(result) + L"\n");
+    return result;
+  }
   return callFunction(fn, args);
 }
 
