@@ -56,7 +56,8 @@ Point pointArg(const Value& v) {
   return *p;
 }
 
-// (ssget [mode] [pt1 [pt2]] [points] [filter])
+// (ssget [mode] [pt1 [pt2] | points] [filter]): "W" and "C" take two corners, "WP", "CP" and "F"
+// a list of points, the user's pick an optional point; a filter list may follow any of them.
 Value ssget(lisp::Interpreter&, Args a) {
   needCount(a, 0, 4);
   SelectArgs args;
@@ -64,18 +65,20 @@ Value ssget(lisp::Interpreter&, Args a) {
   if (i < a.size() && a[i].isString()) args.mode = a[i++].asString();
   std::wstring mode = upper(args.mode);
   if (!mode.empty() && mode[0] == L'_') mode.erase(0, 1);
-  Value filter;
-  if (!a.empty() && isFilter(a.back()) && !asPoint(a.back())) filter = a.back();
-  std::size_t end = filter.isNil() ? a.size() : a.size() - 1;
-  for (; i < end; ++i) {
-    if (a[i].isNil()) continue;
-    if (mode == L"WP" || mode == L"CP" || mode == L"F") {
+  if (mode == L"W" || mode == L"C") {
+    for (int k = 0; k < 2 && i < a.size(); ++k) args.points.push_back(pointArg(a[i++]));
+  } else if (mode == L"WP" || mode == L"CP" || mode == L"F") {
+    if (i < a.size()) {
       if (!a[i].isCons()) throw Error(L"bad point argument");
-      for (const Value& p : a[i].listToVector()) args.points.push_back(pointArg(p));
-    } else {
-      args.points.push_back(pointArg(a[i]));
+      for (const Value& p : a[i++].listToVector()) args.points.push_back(pointArg(p));
     }
+  } else if (mode.empty() && i < a.size() && asPoint(a[i])) {
+    args.points.push_back(*asPoint(a[i++]));
   }
+  Value filter;
+  if (i < a.size()) filter = a[i++];
+  if (i < a.size()) throw Error(L"too many arguments");
+  if (!filter.isNil() && !isFilter(filter)) throw Error(L"bad SSGET list");
   resbuf* chain = filter.isNil() ? nullptr : bridge::listToGroups(filter);
   args.filter = chain;
   SetPtr set;
