@@ -8,7 +8,7 @@
 #include "host/acedss.h"
 #include "host/bridge.h"
 #include "platform/registry.h"
-#include "src/selection/selection_sets.h"
+#include "host/selection.h"
 #include "testing.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "host/bridge.h"
 
 #include "chain_build.h"
-#include "selection/selection_sets.h"
+#include "host/selection.h"
 
 #include <cstdlib>
 #include <cwchar>

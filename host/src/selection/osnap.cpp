@@ -6,7 +6,7 @@
 
 #include "entity_shape.h"
 #include "lisp/interpreter.h"
-#include "selection_sets.h"
+#include "host/selection.h"
 
 namespace host::selection {
 

@@ -7,7 +7,7 @@
 #include "host/bridge.h"
 #include "host/acdb.h"
 #include "lisp/interpreter.h"
-#include "selection_sets.h"
+#include "host/selection.h"
 
 namespace host::selection {
 

@@ -1,6 +1,6 @@
 // Selection sets: the table of sets, ssget's modes and the acedSS* functions the modules call.
 // Sets hold entity names in the order they were selected, each name once.
-#include "selection_sets.h"
+#include "host/selection.h"
 
 #include <algorithm>
 #include <map>
