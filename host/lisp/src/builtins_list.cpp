@@ -84,16 +84,19 @@ Value last(Args a) {
 Value member(Interpreter& in, Args a) {
   arity(a, 2, 2);
   listArg(a[1]);
-  for (Value p = a[1]; p.isCons(); p = p.cdr())
-    if (equalValues(in, a[0], p.car(), 0)) return p;
+  for (const Value* p = &a[1]; p->isCons(); p = &p->object<Cons>().cdr)
+    if (equalValues(in, a[0], p->object<Cons>().car, 0)) return *p;
   return {};
 }
 
 Value assoc(Interpreter& in, Args a) {
   arity(a, 2, 2);
   listArg(a[1]);
-  for (Value p = a[1]; p.isCons(); p = p.cdr())
-    if (p.car().isCons() && equalValues(in, a[0], p.car().car(), 0)) return p.car();
+  // walked by reference: assoc on entget lists is the inner loop of most programs
+  for (const Value* p = &a[1]; p->isCons(); p = &p->object<Cons>().cdr) {
+    const Value& item = p->object<Cons>().car;
+    if (item.isCons() && equalValues(in, a[0], item.object<Cons>().car, 0)) return item;
+  }
   return {};
 }
 

@@ -13,6 +13,7 @@ namespace lisp {
 
 struct Symbol {
   std::wstring name;  // upper-case
+  Value builtin;  // the shared table's value for the symbol, kept here for a fast lookup
 };
 
 struct Cons {
@@ -61,6 +62,8 @@ const Value& error();  // *error*
 // The shared table of built-ins and special forms.
 std::unordered_map<const Symbol*, Value>& builtinTable();
 void defineSpecial(const std::wstring& name, SpecialFn fn);
+// Sets a symbol's value in the shared built-in table.
+void setBuiltin(const Value& symbol, Value value);
 
 // Argument checks: each throws the AutoLISP error for a wrong count or type.
 void arity(std::span<const Value> a, std::size_t min, std::size_t max = SIZE_MAX);
