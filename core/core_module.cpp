@@ -2,19 +2,19 @@
 // load message; at init it keeps the suite version in step, at every document load it seeds the
 // user's installation record and sets the folder symbols, and every call is guarded so that
 // nothing a handler throws reaches the host.
-#include "about_box.h"
-#include "command_handlers.h"
-#include "file_handlers.h"
+#include "about/about_box.h"
+#include "commands/command_handlers.h"
+#include "commands/message_handlers.h"
+#include "conversion/script_sun_handlers.h"
+#include "files/file_handlers.h"
 #include "frame/docdata.h"
 #include "frame/module.h"
-#include "input_handlers.h"
 #include "install_record.h"
-#include "message_handlers.h"
-#include "number_pad.h"
-#include "number_handlers.h"
-#include "script_sun_handlers.h"
-#include "string_handlers.h"
+#include "numberpad/number_pad.h"
+#include "numbers/number_handlers.h"
+#include "strings/string_handlers.h"
 #include "suite_version.h"
+#include "workstate/input_handlers.h"
 
 // kcCore's resource tables, compiled from resources/kcCore.rc.
 void kcCoreResources(plat::ResourceSet& set);
