@@ -231,10 +231,16 @@ ObjectId Database::nextEntity(ObjectId id) const {
   const Object* block = object(blockOf(*obj));
   if (!block) return 0;
   const auto& order = block->entities;
-  auto it = std::find(order.begin(), order.end(), id);
-  if (it == order.end()) return 0;
-  for (++it; it != order.end(); ++it)
-    if (!object(*it)->erased) return *it;
+  // A walk asks for the entity after the one it was last given: start there, not at the front.
+  std::size_t at = walkHint_ < order.size() && order[walkHint_] == id
+                       ? walkHint_
+                       : static_cast<std::size_t>(std::find(order.begin(), order.end(), id) - order.begin());
+  if (at == order.size()) return 0;
+  for (++at; at < order.size(); ++at)
+    if (!object(order[at])->erased) {
+      walkHint_ = at;
+      return order[at];
+    }
   return 0;
 }
 

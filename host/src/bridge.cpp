@@ -2,6 +2,7 @@
 #include "host/bridge.h"
 
 #include "chain_build.h"
+#include "host/selection.h"
 #include "platform/format.h"
 
 #include <cstdlib>
@@ -67,6 +68,12 @@ void addAtom(ChainBuilder& out, const Value& v) {
       auto items = v.listToVector();
       resbuf* rb = out.add(items.size() == 2 ? RTPOINT : RT3DPOINT);
       for (std::size_t i = 0; i < items.size(); ++i) rb->resval.rpoint[i] = items[i].asNumber();
+      return;
+    }
+    case lisp::Kind::PickSet: {
+      resbuf* rb = out.add(RTPICKS);
+      rb->resval.rlname[0] = v.asPickSet().id;
+      rb->resval.rlname[1] = 0;
       return;
     }
     default:
@@ -142,9 +149,13 @@ Value readItem(const resbuf*& rb) {
         item = Value::string(node->resval.rstring ? node->resval.rstring : L"");
         break;
       case RTENAME:
-      case RTPICKS:
         item = Value::ename(node->resval.rlname[0]);
         break;
+      case RTPICKS: {  // a set the module made or was given; nil once it is freed
+        auto set = selection::find(node->resval.rlname[0]);
+        if (set) item = Value::pickSet(set);
+        break;
+      }
       case RTT:
         item = Value::t();
         break;

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <optional>
 
+#include "db/database.h"
 #include "host/acdb.h"
 #include "host/bridge.h"
 #include "host/modules.h"
@@ -14,6 +15,12 @@
 namespace host {
 
 void defineCoordinateBuiltins();
+void defineEnvironmentBuiltins();
+void defineUnitBuiltins();
+namespace selection {
+void defineSelectionBuiltins();
+void defineOsnapBuiltin();
+}  // namespace selection
 
 // The host's profile: its support path, where start-up files and modules are found.
 constexpr const wchar_t* kProfileKey = L"Software\\KcHost\\Profile";
@@ -98,10 +105,42 @@ Value setvar(lisp::Interpreter&, Args args) {
   return args[1];
 }
 
+// One group of the database as entget shows it, the same as through a result-buffer chain:
+// (code . value), a point as (code x y z), a reference as an entity name.
+Value groupPair(const Group& g) {
+  Value v;
+  if (auto s = std::get_if<std::wstring>(&g.value)) v = Value::string(*s);
+  else if (auto r = std::get_if<double>(&g.value)) v = Value::real(*r);
+  else if (auto p = std::get_if<Point>(&g.value))
+    v = Value::makeList({Value::real((*p)[0]), Value::real((*p)[1]), Value::real((*p)[2])});
+  else if (auto h = std::get_if<short>(&g.value)) v = Value::integer(*h);
+  else if (auto l = std::get_if<std::int32_t>(&g.value)) v = Value::integer(*l);
+  else if (auto q = std::get_if<std::int64_t>(&g.value)) v = Value::real(static_cast<double>(*q));
+  else if (auto ref = std::get_if<Ref>(&g.value)) v = Value::ename(ref->id);
+  else if (auto bytes = std::get_if<std::string>(&g.value)) {
+    std::wstring hex;
+    for (unsigned char c : *bytes) {
+      wchar_t digits[3];
+      std::swprintf(digits, 3, L"%02X", c);
+      hex += digits;
+    }
+    v = Value::string(hex);
+  }
+  return Value::cons(Value::integer(g.code), v);
+}
+
 Value entget(lisp::Interpreter&, Args args) {
   needCount(args, 1, 2);
   ads_name ent{enameArg(args, 0), 0};
-  if (args.size() == 1) return takeGroups(acdbEntGet(ent));
+  if (args.size() == 1) {
+    // Straight from the database: programs call entget in their tightest loops.
+    Database* db = currentDatabase();
+    Groups groups;
+    if (!db || !db->view(ent[0], nullptr, groups)) return Value::nil();
+    Value list;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it) list = Value::cons(groupPair(*it), std::move(list));
+    return list;
+  }
   resbuf* apps = bridge::argumentsToChain(args[1].listToVector());
   Value list = takeGroups(acdbEntGetX(ent, apps));
   acutRelRb(apps);
@@ -224,6 +263,10 @@ void defineHostBuiltins() {
   I::defineBuiltin(L"arx", arx);
   I::defineBuiltin(L"command", command);
   defineCoordinateBuiltins();
+  defineEnvironmentBuiltins();
+  defineUnitBuiltins();
+  selection::defineSelectionBuiltins();
+  selection::defineOsnapBuiltin();
   I::setRtos(hostRtos);
   I::setFileFinder(findOnSupportPath);
 }

@@ -14,7 +14,7 @@ namespace {
 RbValueKind groupKind(int code) {
   if (code < 0) {
     if (code == -1 || code == -2) return RbValueKind::Name;
-    if (code == -3 || code == -4) return RbValueKind::None;
+    if (code == -3) return RbValueKind::None;  // -4 is a filter operator: a string
     return RbValueKind::String;
   }
   if (code <= 9) return RbValueKind::String;

@@ -112,6 +112,10 @@ int acutPrintf(const ACHAR* format, ...);
 int acedPrompt(const ACHAR* text);
 int acdbFail(const ACHAR* message);  // the host's error report
 
+// ---- environment settings of the host, kept in the current user's profile
+int acedGetEnv(const ACHAR* name, ACHAR* value, std::size_t size);  // RTERROR when unset or too long
+int acedSetEnv(const ACHAR* name, const ACHAR* value);
+
 // ---- commands: (type, value) pairs closed by RTNONE, run to completion. RTNORM when every
 // command finished, RTCAN when one was cancelled for want of input, RTERROR for an unknown one.
 int acedCommandS(int restype, ...);
@@ -131,6 +135,20 @@ template <std::size_t N>
 int acdbRToS(ads_real value, int unit, int prec, ACHAR (&str)[N]) {
   return acdbRToS(value, unit, prec, str, N);
 }
+// An angle in radians in the angular units (0 degrees, 1 degrees/minutes/seconds, 2 grads,
+// 3 radians, 4 surveyor's) with the precision; -1 takes AUNITS or AUPREC. Reading back gives
+// radians in [0, 2pi); RTERROR for text that is no angle (or length) in the units.
+int acdbAngToS(ads_real angle, int unit, int prec, ACHAR* str, std::size_t size);
+template <std::size_t N>
+int acdbAngToS(ads_real angle, int unit, int prec, ACHAR (&str)[N]) {
+  return acdbAngToS(angle, unit, prec, str, N);
+}
+int acdbAngToF(const ACHAR* str, int unit, ads_real* value);
+int acdbDisToF(const ACHAR* str, int unit, ads_real* value);  // unit as acdbRToS, -1 LUNITS
+// The object snap of the modes ("_end,_mid", "cen", "int", "nea", "nod", "qua", "ins"; "non"
+// snaps to nothing) nearest to pt among the entities within the aperture of pt; RTERROR when
+// none is found.
+int acedOsnap(const ads_point pt, const ACHAR* mode, ads_point result);
 ads_real acutAngle(const ads_point a, const ads_point b);
 ads_real acutDistance(const ads_point a, const ads_point b);
 void acutPolar(const ads_point from, ads_real angle, ads_real dist, ads_point result);

@@ -22,6 +22,7 @@ Value typeOf(const Value& v) {
     case Kind::Native: return Value::symbol(L"EXRXSUBR");
     case Kind::UserFn: return Value::symbol(L"USUBR");
     case Kind::CatchError: return Value::symbol(L"VL-CATCH-ALL-APPLY-ERROR");
+    case Kind::PickSet: return Value::symbol(L"PICKSET");
   }
   return {};
 }
@@ -80,6 +81,7 @@ void registerCore() {
   });
   def(L"boundp", [](Interpreter& in, Args a) {
     arity(a, 1, 1);
+    if (a[0].isNil()) return Value();  // nil is a symbol whose value is nil
     symArg(a[0]);
     return Value::boolean(!in.symbolValue(a[0]).isNil());
   });

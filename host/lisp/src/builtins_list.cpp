@@ -10,14 +10,7 @@ namespace {
 
 using Args = std::span<const Value>;
 
-// A proper list argument as its items; "bad argument type: listp" otherwise.
-std::vector<Value> items(const Value& v) {
-  listArg(v);
-  Value p = v;
-  while (p.isCons()) p = p.object<Cons>().cdr;
-  if (!p.isNil()) badType(L"listp", v);
-  return v.listToVector();
-}
+std::vector<Value> items(const Value& v) { return listItems(v); }
 
 // Builds car/cdr accessor chains such as cadr: the letters between c and r, applied right first.
 BuiltinFn accessor(std::wstring path) {
@@ -51,23 +44,6 @@ Value substitute(Interpreter& in, const Value& to, const Value& from, const Valu
   Value p = tree;
   for (; p.isCons(); p = p.cdr()) out.push_back(substitute(in, to, from, p.car()));
   return Value::makeList(out, p);
-}
-
-// A merge sort that stays in bounds whatever the predicate answers; returns the new order.
-std::vector<std::size_t> sortOrder(std::size_t n, const std::function<bool(std::size_t, std::size_t)>& less) {
-  std::vector<std::size_t> v(n), tmp(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = i;
-  for (std::size_t width = 1; width < n; width *= 2) {
-    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
-      std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
-      std::size_t i = lo, j = mid, k = lo;
-      while (i < mid && j < hi) tmp[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
-      while (i < mid) tmp[k++] = v[i++];
-      while (j < hi) tmp[k++] = v[j++];
-    }
-    v.swap(tmp);
-  }
-  return v;
 }
 
 Value sortedList(const std::vector<Value>& list, const std::function<bool(std::size_t, std::size_t)>& less) {
@@ -108,16 +84,19 @@ Value last(Args a) {
 Value member(Interpreter& in, Args a) {
   arity(a, 2, 2);
   listArg(a[1]);
-  for (Value p = a[1]; p.isCons(); p = p.cdr())
-    if (equalValues(in, a[0], p.car(), 0)) return p;
+  for (const Value* p = &a[1]; p->isCons(); p = &p->object<Cons>().cdr)
+    if (equalValues(in, a[0], p->object<Cons>().car, 0)) return *p;
   return {};
 }
 
 Value assoc(Interpreter& in, Args a) {
   arity(a, 2, 2);
   listArg(a[1]);
-  for (Value p = a[1]; p.isCons(); p = p.cdr())
-    if (p.car().isCons() && equalValues(in, a[0], p.car().car(), 0)) return p.car();
+  // walked by reference: assoc on entget lists is the inner loop of most programs
+  for (const Value* p = &a[1]; p->isCons(); p = &p->object<Cons>().cdr) {
+    const Value& item = p->object<Cons>().car;
+    if (item.isCons() && equalValues(in, a[0], item.object<Cons>().car, 0)) return item;
+  }
   return {};
 }
 
@@ -156,6 +135,30 @@ Value strlsort(Args a) {
 }
 
 }  // namespace
+
+std::vector<Value> listItems(const Value& v) {
+  listArg(v);
+  Value p = v;
+  while (p.isCons()) p = p.object<Cons>().cdr;
+  if (!p.isNil()) badType(L"listp", v);
+  return v.listToVector();
+}
+
+std::vector<std::size_t> sortOrder(std::size_t n, const std::function<bool(std::size_t, std::size_t)>& less) {
+  std::vector<std::size_t> v(n), tmp(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = i;
+  for (std::size_t width = 1; width < n; width *= 2) {
+    for (std::size_t lo = 0; lo < n; lo += 2 * width) {
+      std::size_t mid = std::min(lo + width, n), hi = std::min(lo + 2 * width, n);
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) tmp[k++] = less(v[j], v[i]) ? v[j++] : v[i++];
+      while (i < mid) tmp[k++] = v[i++];
+      while (j < hi) tmp[k++] = v[j++];
+    }
+    v.swap(tmp);
+  }
+  return v;
+}
 
 bool equalValues(Interpreter& in, const Value& a, const Value& b, double fuzz) {
   if (a.isNumber() && b.isNumber()) return std::fabs(a.asNumber() - b.asNumber()) <= fuzz;

@@ -25,7 +25,7 @@ enum class Op { Add, Sub, Mul, Div };
 
 // + - * / over all arguments, left to right.
 Value arith(Args a, Op op) {
-  if (a.empty()) return Value::integer(op == Op::Mul ? 1 : 0);
+  if (a.empty()) return Value::integer(0);  // (*) too, as AutoLISP answers
   bool real = anyReal(a);
   if (a.size() == 1) {
     if (op != Op::Sub) return a[0];
@@ -67,15 +67,21 @@ double checkedDomain(bool ok, const Value& arg, double result) {
   return result;
 }
 
-// Compares adjacent arguments (numbers with numbers, strings with strings): -1, 0 or 1.
-int compare(const Value& a, const Value& b) {
-  if (a.isString() || b.isString()) {
-    const std::wstring& x = strArg(a);
-    const std::wstring& y = strArg(b);
-    return x < y ? -1 : x > y ? 1 : 0;
+// How two adjacent arguments of a comparison relate.
+enum class Order { Less, Same, Greater, Unordered };
+
+// Numbers compare by value (an integer with a real), strings by their characters, symbols by their
+// names; any other pair is the same only when it is one object (nil with nil, one entity name, one
+// list), and otherwise unequal without an order. AutoLISP compares them all and never raises.
+Order compare(const Value& a, const Value& b) {
+  auto order = [](auto x, auto y) { return x < y ? Order::Less : y < x ? Order::Greater : Order::Same; };
+  if (a.isNumber() && b.isNumber()) {
+    double x = a.asNumber(), y = b.asNumber();
+    return x == y ? Order::Same : x < y ? Order::Less : x > y ? Order::Greater : Order::Unordered;
   }
-  double x = numArg(a), y = numArg(b);
-  return x < y ? -1 : x > y ? 1 : 0;
+  if (a.isString() && b.isString()) return order(a.asString(), b.asString());
+  if (a.isSymbol() && b.isSymbol()) return order(a.symbolName(), b.symbolName());
+  return a.identical(b) ? Order::Same : Order::Unordered;
 }
 
 // A comparison chain over adjacent pairs: T when each pair satisfies `ok`.
@@ -85,7 +91,6 @@ BuiltinFn chain(Ok ok) {
     arity(a, 1);
     for (std::size_t i = 0; i + 1 < a.size(); ++i)
       if (!ok(compare(a[i], a[i + 1]))) return Value();
-    if (a.size() == 1) compare(a[0], a[0]);
     return Value::t();
   };
 }
@@ -199,7 +204,7 @@ Value gcd(Args a) {
 
 void registerMath() {
   // PI is a constant every namespace sees, as a built-in value rather than a function.
-  builtinTable()[Value::symbol(L"pi").symbolPtr()] = Value::real(3.14159265358979323846);
+  setBuiltin(Value::symbol(L"pi"), Value::real(3.14159265358979323846));
   auto def = Interpreter::defineBuiltin;
   def(L"+", [](Interpreter&, Args a) { return arith(a, Op::Add); });
   def(L"-", [](Interpreter&, Args a) { return arith(a, Op::Sub); });
@@ -256,12 +261,12 @@ void registerMath() {
     arity(a, 1, 1);
     return Value::boolean(a[0].isNumber());
   });
-  def(L"=", chain([](int c) { return c == 0; }));
-  def(L"/=", chain([](int c) { return c != 0; }));
-  def(L"<", chain([](int c) { return c < 0; }));
-  def(L">", chain([](int c) { return c > 0; }));
-  def(L"<=", chain([](int c) { return c <= 0; }));
-  def(L">=", chain([](int c) { return c >= 0; }));
+  def(L"=", chain([](Order o) { return o == Order::Same; }));
+  def(L"/=", chain([](Order o) { return o != Order::Same; }));
+  def(L"<", chain([](Order o) { return o == Order::Less; }));
+  def(L">", chain([](Order o) { return o == Order::Greater; }));
+  def(L"<=", chain([](Order o) { return o == Order::Less || o == Order::Same; }));
+  def(L">=", chain([](Order o) { return o == Order::Greater || o == Order::Same; }));
 }
 
 }  // namespace lisp

@@ -61,20 +61,36 @@ std::unordered_map<const Symbol*, Value>& builtinTable() {
     registerStrings();
     registerIo();
     registerCore();
+    registerVlLists();
+    registerVlStrings();
+    registerVlFiles();
+    registerVlRegistry();
+    registerSymbols();
+    registerGeometry();
   }
   return table;
+}
+
+std::unordered_set<const Symbol*>& tracedSymbols() {
+  static std::unordered_set<const Symbol*> traced;
+  return traced;
+}
+
+void setBuiltin(const Value& symbol, Value value) {
+  const_cast<Symbol*>(symbol.symbolPtr())->builtin = value;
+  builtinTable()[symbol.symbolPtr()] = std::move(value);
 }
 
 void Interpreter::defineBuiltin(std::wstring name, BuiltinFn fn) {
   Value s = Value::symbol(name);
   auto f = std::make_shared<Function>(Function{s.symbolName(), std::move(fn)});
-  builtinTable()[s.symbolPtr()] = Value::fromObject(Kind::Subr, std::move(f));
+  setBuiltin(s, Value::fromObject(Kind::Subr, std::move(f)));
 }
 
 void defineSpecial(const std::wstring& name, SpecialFn fn) {
   Value s = Value::symbol(name);
   auto f = std::make_shared<Function>(Function{s.symbolName(), nullptr, fn});
-  builtinTable()[s.symbolPtr()] = Value::fromObject(Kind::Subr, std::move(f));
+  setBuiltin(s, Value::fromObject(Kind::Subr, std::move(f)));
 }
 
 namespace sym {
@@ -194,6 +210,12 @@ void Namespace::set(const Value& symbol, Value value) {
 
 bool Namespace::bound(const Value& symbol) const { return values_.count(symbol.symbolPtr()) != 0; }
 
+std::vector<Value> Namespace::boundSymbols() const {
+  std::vector<Value> out;
+  for (const auto& [symbol, value] : values_) out.push_back(Value::symbol(symbol->name));
+  return out;
+}
+
 // ---- Interpreter ----------------------------------------------------------------------------
 
 Interpreter::Interpreter(Namespace& ns) : ns_(&ns) { builtinTable(); }
@@ -201,8 +223,7 @@ Interpreter::Interpreter(Namespace& ns) : ns_(&ns) { builtinTable(); }
 Value Interpreter::symbolValue(const Value& symbol) const {
   if (!symbol.isSymbol()) return {};
   if (Value v = ns_->get(symbol); !v.isNil()) return v;
-  auto& table = builtinTable();
-  if (auto it = table.find(symbol.symbolPtr()); it != table.end()) return it->second;
+  if (const Value& b = symbol.symbolPtr()->builtin; !b.isNil()) return b;
   return symbol.isT() ? symbol : Value();
 }
 
@@ -241,10 +262,29 @@ Value Interpreter::eval(const Value& form) {
   if (fn.kind() == Kind::Subr && fn.object<Function>().form) return fn.object<Function>().form(*this, form.cdr());
   if (fn.isCons()) fn = listFunction(fn);
   if (!fn.isFunction()) throw Error(L"bad function: " + prin1String(fn));
-  std::vector<Value> args;
-  Value rest = form.cdr();
-  for (; rest.isCons(); rest = rest.cdr()) args.push_back(eval(rest.car()));
-  if (!rest.isNil()) throw Error(L"bad argument type: listp: " + prin1String(form));
+  // Most calls have a few arguments: they live on the stack, and only longer calls allocate.
+  constexpr std::size_t kInline = 6;
+  Value inlineArgs[kInline];
+  std::vector<Value> spilled;
+  std::size_t count = 0;
+  const Value* rest = &form.object<Cons>().cdr;
+  for (; rest->isCons(); rest = &rest->object<Cons>().cdr) {
+    Value v = eval(rest->object<Cons>().car);
+    if (count < kInline) {
+      inlineArgs[count++] = std::move(v);
+      continue;
+    }
+    if (spilled.empty()) spilled.assign(std::make_move_iterator(inlineArgs), std::make_move_iterator(inlineArgs + kInline));
+    spilled.push_back(std::move(v));
+  }
+  if (!rest->isNil()) throw Error(L"bad argument type: listp: " + prin1String(form));
+  std::span<const Value> args = spilled.empty() ? std::span<const Value>(inlineArgs, count) : std::span<const Value>(spilled);
+  if (head.isSymbol() && !tracedSymbols().empty() && tracedSymbols().count(head.symbolPtr())) {
+    write(L"Entering " + prin1String(Value::cons(head, Value::makeList(args))) + L"\n");
+    Value result = callFunction(fn, args);
+    write(L"Result:  " + prin1String(result) + L"\n");
+    return result;
+  }
   return callFunction(fn, args);
 }
 

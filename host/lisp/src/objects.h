@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <unordered_set>
 
 #include "lisp/interpreter.h"
 #include "lisp/value.h"
@@ -12,6 +13,7 @@ namespace lisp {
 
 struct Symbol {
   std::wstring name;  // upper-case
+  Value builtin;  // the shared table's value for the symbol, kept here for a fast lookup
 };
 
 struct Cons {
@@ -60,6 +62,8 @@ const Value& error();  // *error*
 // The shared table of built-ins and special forms.
 std::unordered_map<const Symbol*, Value>& builtinTable();
 void defineSpecial(const std::wstring& name, SpecialFn fn);
+// Sets a symbol's value in the shared built-in table.
+void setBuiltin(const Value& symbol, Value value);
 
 // Argument checks: each throws the AutoLISP error for a wrong count or type.
 void arity(std::span<const Value> a, std::size_t min, std::size_t max = SIZE_MAX);
@@ -89,11 +93,24 @@ class DepthGuard {
 // text, lists item by item, other atoms by identity.
 bool equalValues(Interpreter& in, const Value& a, const Value& b, double fuzz);
 
+// A proper list argument as its items; "bad argument type: listp" for an atom or a dotted list.
+std::vector<Value> listItems(const Value& v);
+// A merge sort that stays in bounds whatever the predicate answers; returns the new order.
+std::vector<std::size_t> sortOrder(std::size_t n, const std::function<bool(std::size_t, std::size_t)>& less);
+// The symbols trace has marked: their calls print "Entering" and "Result:" lines.
+std::unordered_set<const Symbol*>& tracedSymbols();
+
 void registerSpecialForms();
 void registerMath();
 void registerLists();
 void registerStrings();
 void registerIo();
 void registerCore();
+void registerVlLists();
+void registerVlStrings();
+void registerVlFiles();
+void registerVlRegistry();
+void registerSymbols();
+void registerGeometry();
 
 }  // namespace lisp

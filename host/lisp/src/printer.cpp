@@ -69,6 +69,11 @@ std::wstring atomText(const Value& v, bool escape) {
       return L"#<USUBR " + address(&f) + L" " + (f.name.empty() ? L"-lambda-" : f.name) + L">";
     }
     case Kind::CatchError: return L"#<%catch-all-apply-error%>";
+    case Kind::PickSet: {
+      wchar_t buf[48];
+      std::swprintf(buf, 48, L"<Selection set: %llx>", static_cast<unsigned long long>(v.asPickSet().id));
+      return buf;
+    }
     case Kind::Cons: break;
   }
   return {};

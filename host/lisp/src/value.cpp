@@ -2,6 +2,8 @@
 // iteratively so that a list of any length or depth never overflows the stack when it dies.
 #include <unicode/uchar.h>
 
+#include <cstddef>
+#include <new>
 #include <unordered_map>
 
 #include "objects.h"
@@ -32,6 +34,64 @@ void detach(Value& v, std::vector<Value>& pending) {
   if (v.isCons() && v.useCount() == 1) pending.push_back(std::move(v));
   v = Value();
 }
+
+// Cells and strings are made and dropped by the million: they come from per-thread free lists
+// of fixed-size blocks instead of the general heap. A block may be freed on another thread than
+// the one that made it; it then joins that thread's list. The blocks' pages are never returned.
+template <std::size_t Size>
+class BlockPool {
+ public:
+  static void* take() {
+    Node*& head = freeList();
+    if (!head) refill(head);
+    Node* n = head;
+    head = n->next;
+    return n;
+  }
+  static void give(void* p) {
+    Node*& head = freeList();
+    auto* n = static_cast<Node*>(p);
+    n->next = head;
+    head = n;
+  }
+
+ private:
+  union Node {
+    Node* next;
+    alignas(std::max_align_t) unsigned char bytes[Size];
+  };
+  static Node*& freeList() {
+    thread_local Node* head = nullptr;
+    return head;
+  }
+  static void refill(Node*& head) {
+    constexpr std::size_t kPerPage = 256;
+    auto* page = static_cast<Node*>(::operator new(sizeof(Node) * kPerPage));
+    for (std::size_t i = 0; i < kPerPage; ++i) {
+      page[i].next = head;
+      head = &page[i];
+    }
+  }
+};
+
+// The allocator allocate_shared uses for one object and its reference counts together.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+    return static_cast<T*>(BlockPool<sizeof(T)>::take());
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n != 1) return ::operator delete(p);
+    BlockPool<sizeof(T)>::give(p);
+  }
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const { return true; }
+};
 
 }  // namespace
 
@@ -70,7 +130,7 @@ Value Value::real(double r) {
 }
 
 Value Value::string(std::wstring s) {
-  return fromObject(Kind::String, std::make_shared<std::wstring>(std::move(s)));
+  return fromObject(Kind::String, std::allocate_shared<std::wstring>(PoolAllocator<std::wstring>(), std::move(s)));
 }
 
 Value Value::symbol(std::wstring_view name) {
@@ -85,7 +145,7 @@ Value Value::symbol(std::wstring_view name) {
 }
 
 Value Value::cons(Value car, Value cdr) {
-  return fromObject(Kind::Cons, std::make_shared<Cons>(std::move(car), std::move(cdr)));
+  return fromObject(Kind::Cons, std::allocate_shared<Cons>(PoolAllocator<Cons>(), std::move(car), std::move(cdr)));
 }
 
 Value Value::ename(std::int64_t id) {

@@ -180,6 +180,7 @@ class Database {
   ObjectId namedObjects_ = 0;
   Pending block_;  // BLOCK made, ENDBLK awaited
   Pending complex_;  // POLYLINE or INSERT made, SEQEND awaited
+  mutable std::size_t walkHint_ = 0;  // where nextEntity last found its answer
   std::vector<DatabaseReactor*> reactors_;
   SysVars vars_;
   std::unique_ptr<UndoJournal> undo_;

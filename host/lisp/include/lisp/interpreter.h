@@ -20,6 +20,7 @@ class Namespace {
   Value get(const Value& symbol) const;
   void set(const Value& symbol, Value value);
   bool bound(const Value& symbol) const;
+  std::vector<Value> boundSymbols() const;  // every symbol with a value, in no set order
 
  private:
   std::unordered_map<const Symbol*, Value> values_;

@@ -38,10 +38,18 @@ enum class Kind : std::uint8_t {
   Native,      // function supplied by the host or a module (type EXRXSUBR)
   UserFn,      // defun / lambda (type USUBR)
   CatchError,  // the error object of vl-catch-all-apply
+  PickSet,     // a selection set (type PICKSET)
 };
 
 struct Symbol;
 struct Cons;
+
+// A selection set: entity names in the order they were selected, without repeats. The host makes
+// and fills sets; LISP values share them, so ssadd and ssdel change the set every holder sees.
+struct PickSet {
+  std::int64_t id = 0;  // the set's name, unique in the process
+  std::vector<std::int64_t> names;
+};
 
 class Value {
  public:
@@ -57,6 +65,7 @@ class Value {
   static Value cons(Value car, Value cdr);
   static Value ename(std::int64_t id);
   static Value native(std::wstring name, BuiltinFn fn);
+  static Value pickSet(std::shared_ptr<PickSet> set) { return fromObject(Kind::PickSet, std::move(set)); }
   static Value makeList(std::span<const Value> items) { return makeList(items, nil()); }
   static Value makeList(std::span<const Value> items, Value tail);  // tail ends a dotted list
   static Value makeList(std::initializer_list<Value> items) {
@@ -75,6 +84,7 @@ class Value {
   bool isList() const { return isNil() || isCons(); }
   bool isEname() const { return kind_ == Kind::Ename; }
   bool isFile() const { return kind_ == Kind::File; }
+  bool isPickSet() const { return kind_ == Kind::PickSet; }
   bool isFunction() const {
     return kind_ == Kind::Subr || kind_ == Kind::Native || kind_ == Kind::UserFn;
   }
@@ -85,6 +95,7 @@ class Value {
   const std::wstring& asString() const;
   const std::wstring& symbolName() const;  // upper-case
   std::int64_t asEname() const { return u_.e; }
+  PickSet& asPickSet() const { return object<PickSet>(); }
 
   Value car() const;  // nil for nil; throws "bad argument type: consp: x" for other atoms
   Value cdr() const;
