@@ -7,7 +7,7 @@
 #include "host/bridge.h"
 #include "host/modules.h"
 #include "host/session.h"
-#include "host_commands.h"
+#include "editor/host_commands.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 

@@ -8,7 +8,7 @@
 #include <cstdarg>
 #include <cwctype>
 
-#include "chain_build.h"
+#include "../chain_build.h"
 #include "db/undo.h"
 #include "host/bridge.h"
 #include "host/session.h"
