@@ -53,7 +53,7 @@ TEST_F(KchostTest, RunsScriptsInOrderWithLoadedModules) {
   std::ofstream(script) << "(setq kind (st_open \"C:\\\\data.scl\"))\n(princ \"開啟\")\n";
   auto run = kchost({"--no-startup", "--load", "kcSection", script.string(), "-e", "kind"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "配筋模組載入.開啟\n2\n");
+  EXPECT_EQ(run.out, "配筋模組載入.\n開啟\n2\n");  // the suite's output after the banner on a line of its own
 }
 
 TEST_F(KchostTest, TheInstalledSuiteIsLoadedAtStartup) {

@@ -14,6 +14,7 @@
 namespace host {
 
 void defineCoordinateBuiltins();
+void defineInputBuiltins();
 
 // The host's profile: its support path, where start-up files and modules are found.
 constexpr const wchar_t* kProfileKey = L"Software\\KcHost\\Profile";
@@ -224,6 +225,7 @@ void defineHostBuiltins() {
   I::defineBuiltin(L"arx", arx);
   I::defineBuiltin(L"command", command);
   defineCoordinateBuiltins();
+  defineInputBuiltins();
   I::setRtos(hostRtos);
   I::setFileFinder(findOnSupportPath);
 }
