@@ -33,8 +33,9 @@ std::wstring& keywordTaken() {
   return k;
 }
 
+// A message between prompts, on a line of its own: the prompt asked again starts below it.
 void say(const std::wstring& text) {
-  if (Session* s = Session::active()) s->print(L"\n" + text);
+  if (Session* s = Session::active()) s->print(L"\n" + text + L"\n");
 }
 
 // What a prompt says of an answer it cannot take.
