@@ -124,6 +124,7 @@ int run(const Options& options) {
     install.modulesFrom = plat::programFolder();
     setup::install(install);
   }
+  setup::ensureUserProfile();
   CommandLine out;
   // The person: a terminal, or lines piped in; a scripted user (--ui) stands in for them instead.
   std::unique_ptr<host::editor::LineSource> person;

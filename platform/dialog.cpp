@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/scripted_user.h"
+#include "platform/format.h"
 
 namespace plat {
 
@@ -286,9 +287,7 @@ void ddxText(DataExchange& dx, int id, int& value) {
 }
 
 void ddxText(DataExchange& dx, int id, double& value) {
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"%g", value);
-  std::wstring text = buffer;
+  std::wstring text = format(L"%g", value);
   ddxText(dx, id, text);
   if (!dx.saving()) return;
   wchar_t* end = nullptr;
