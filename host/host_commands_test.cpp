@@ -75,13 +75,13 @@ TEST_F(HostCommandsTest, UcsAnswersInEveryForm) {
     expectPoint(L"(getvar \"UCSORG\")", c.origin);
     expectPoint(L"(getvar \"UCSXDIR\")", c.xDir);
   }
-  EXPECT_NE(takeOutput().find(L"Invalid input: \"abc\""), std::wstring::npos);
+  EXPECT_NE(takeOutput().find(L"需要數值或選項關鍵字。"), std::wstring::npos);
 }
 
 TEST_F(HostCommandsTest, ACommandWithoutItsAnswersIsCancelled) {
   eval(L"(command \"ucs\" \"o\")");
   expectPoint(L"(getvar \"UCSORG\")", {0, 0, 0});
-  EXPECT_NE(takeOutput().find(L"*Cancel*"), std::wstring::npos);
+  EXPECT_NE(takeOutput().find(L"*取消*"), std::wstring::npos);
   EXPECT_EQ(acedCommandS(RTSTR, L"_UCS", RTSTR, L"_Origin", RTNONE), RTCAN);
   ads_point at = {3, 4, 0};
   EXPECT_EQ(acedCommandS(RTSTR, L"_UCS", RTSTR, L"_Origin", RTPOINT, at, RTNONE), RTNORM);
@@ -129,9 +129,9 @@ TEST_F(HostCommandsTest, UUndoesOneEntryAndUndoNumberSeveral) {
   EXPECT_EQ(entities(), 0);
   takeOutput();
   eval(L"(command \"u\")");
-  EXPECT_NE(takeOutput().find(L"Everything has been undone"), std::wstring::npos);
+  EXPECT_NE(takeOutput().find(L"所有動作都已復原"), std::wstring::npos);
   eval(L"(command \"undo\" 0 1)");  // zero is refused and re-asked
-  EXPECT_NE(takeOutput().find(L"positive"), std::wstring::npos);
+  EXPECT_NE(takeOutput().find(L"值必須為正數且不為零。"), std::wstring::npos);
 }
 
 TEST_F(HostCommandsTest, BeginAndEndMakeOneGroup) {
@@ -175,7 +175,7 @@ TEST_F(HostCommandsTest, WithUndoOffNothingIsKept) {
   line();
   takeOutput();
   eval(L"(command \"u\")");
-  EXPECT_NE(takeOutput().find(L"U command disabled"), std::wstring::npos);
+  EXPECT_NE(takeOutput().find(L"U 指令已停用"), std::wstring::npos);
   EXPECT_EQ(entities(), 2);
   eval(L"(command \"undo\" \"all\")");
   eval(L"(command \"u\")");

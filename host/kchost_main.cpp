@@ -5,9 +5,15 @@
 // --snapshots DIR writes each window as a PNG when it first shows and when it closes.
 // Runs the suite in one new drawing. -e prints the value of its last form as prin1 writes it;
 // scripts are UTF-8 files. A LISP error prints "; error: ..." on standard error, ends that
-// expression or script, and makes the exit status 1. Without -e or scripts: an interactive
-// command line.
+// expression or script, and makes the exit status 1, as does a module --load cannot load.
+// Without -e or scripts: the interactive command line. The input functions and the host's
+// commands read the person's answers from standard input (a terminal with line editing, or
+// lines piped in); with --ui, nobody answers them and they are cancelled.
+#include <langinfo.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <clocale>
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "host/editor.h"
 #include "host/session.h"
+#include "kchost_terminal.h"
 #include "platform/process.h"
 #include "install.h"
 #include "platform/codepage.h"
@@ -26,6 +34,15 @@
 #include "platform/scripted_user.h"
 
 namespace {
+
+using kchost::CommandLine;
+using kchost::printError;
+
+// The line editor works in wide characters: the terminal's locale must read UTF-8.
+void useUtf8Terminal() {
+  std::setlocale(LC_CTYPE, "");
+  if (std::string(nl_langinfo(CODESET)) != "UTF-8") std::setlocale(LC_CTYPE, "C.UTF-8");
+}
 
 struct Options {
   std::filesystem::path machine = setup::defaultMachineFolder();
@@ -40,32 +57,15 @@ struct Options {
   std::vector<Item> items;
 };
 
+const char* kUsage =
+    "usage: kchost [--machine DIR] [--no-startup] [--load NAME]... [--ui FILE] [--snapshots DIR]\n"
+    "              [-e EXPR | SCRIPT.lsp]...\n"
+    "Without -e or scripts: the interactive command line (QUIT, EXIT or Ctrl-D to leave, HELP for\n"
+    "the commands and the loaded modules' functions).\n";
+
 int usage() {
-  std::fputs("usage: kchost [--machine DIR] [--no-startup] [--load NAME]... [--ui FILE] [--snapshots DIR]\n"
-             "              [-e EXPR | SCRIPT.lsp]...\n", stderr);
+  std::fputs(kUsage, stderr);
   return 2;
-}
-
-// Standard output as the command line: remembers whether a line is open, so a printed value
-// starts on a fresh line.
-struct CommandLine {
-  bool lineOpen = false;
-  void write(std::wstring_view text) {
-    if (text.empty()) return;
-    std::string bytes = plat::utf8(text);
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
-    lineOpen = text.back() != L'\n';
-  }
-  void freshLine() {
-    if (lineOpen) write(L"\n");
-  }
-};
-
-void printError(const std::wstring& message) {
-  std::fflush(stdout);
-  std::string text = "; error: " + plat::utf8(message) + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
 }
 
 bool readFile(const std::string& name, std::string& bytes) {
@@ -77,75 +77,11 @@ bool readFile(const std::string& name, std::string& bytes) {
   return true;
 }
 
-// True when the text has as many closing as opening parentheses outside strings and comments.
-bool balanced(const std::wstring& text) {
-  int depth = 0;
-  bool inString = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    wchar_t c = text[i];
-    if (inString) {
-      if (c == L'\\') ++i;
-      else if (c == L'"') inString = false;
-    } else if (c == L'"') {
-      inString = true;
-    } else if (c == L';') {
-      while (i < text.size() && text[i] != L'\n') ++i;
-    } else if (c == L'(') {
-      ++depth;
-    } else if (c == L')') {
-      --depth;
-    }
+// The interactive command line: one entry at the Command prompt after another.
+int interactive(CommandLine& out) {
+  while (host::editor::runCommandPrompt()) {
   }
-  return depth <= 0 && !inString;
-}
-
-// A typed command line as a LISP call: the command name and each answer after it, separated by
-// blanks as the command line takes them, become the strings of (command ...).
-std::wstring commandCall(const std::wstring& line) {
-  std::wstring call = L"(command";
-  std::size_t at = 0;
-  while ((at = line.find_first_not_of(L" \t", at)) != std::wstring::npos) {
-    std::size_t end = line.find_first_of(L" \t", at);
-    std::wstring word = line.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
-    call += L" \"";
-    for (wchar_t c : word) {
-      if (c == L'\\' || c == L'"') call += L'\\';
-      call += c;
-    }
-    call += L'"';
-    at = end;
-  }
-  return call + L")";
-}
-
-// The interactive command line: LISP expressions, or command names run as (command "NAME").
-int interactive(host::Session& session, CommandLine& out) {
-  std::string line;
-  std::wstring pending;
-  for (;;) {
-    out.freshLine();
-    out.write(pending.empty() ? L"指令: " : L"");
-    out.lineOpen = false;
-    if (!std::getline(std::cin, line)) break;
-    pending += plat::fromUtf8(line) + L"\n";
-    std::wstring trimmed = pending.substr(0, pending.find_last_not_of(L" \t\r\n") + 1);
-    if (trimmed.empty()) {
-      pending.clear();
-      continue;
-    }
-    bool isLisp = trimmed.find_first_of(L"(!'") == trimmed.find_first_not_of(L" \t");
-    if (isLisp && !balanced(pending)) continue;
-    std::wstring source = isLisp ? pending : commandCall(trimmed);
-    pending.clear();
-    lisp::TopLevelResult result = session.evaluate(source);
-    if (result.failed) {
-      out.freshLine();
-      printError(result.message);
-    } else if (isLisp) {
-      out.freshLine();
-      out.write(lisp::prin1String(result.value) + L"\n");
-    }
-  }
+  out.freshLine();
   return 0;
 }
 
@@ -169,16 +105,14 @@ bool loadUiScript(const std::string& file) {
 bool reportUi(CommandLine& out) {
   bool clean = true;
   for (const std::wstring& failure : plat::scripted::scriptFailures()) {
-    out.freshLine();
-    printError(L"ui " + failure);
+    printError(out, L"ui " + failure);
     clean = false;
   }
   const auto& opened = plat::scripted::openedWindows();
   std::wstring openedList;
   for (const std::wstring& name : opened) openedList += (openedList.empty() ? L"" : L", ") + name;
   for (const std::wstring& scene : plat::scripted::pendingSceneNames()) {
-    out.freshLine();
-    printError(L"ui " + scene + L" found no window; " +
+    printError(out, L"ui " + scene + L" found no window; " +
                (opened.empty() ? std::wstring(L"no window opened") : L"the windows that opened: " + openedList));
     clean = false;
   }
@@ -196,27 +130,42 @@ int run(const Options& options) {
   }
   setup::ensureUserProfile();
   CommandLine out;
+  // The person: a terminal, or lines piped in; a scripted user (--ui) stands in for them instead.
+  std::unique_ptr<host::editor::LineSource> person;
+  if (options.uiScript.empty()) {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+      useUtf8Terminal();
+      person = std::make_unique<kchost::TerminalLines>(out, options.machine / "kchost_history");
+      kchost::catchInterrupts();
+    } else {
+      person = std::make_unique<kchost::PipedLines>(out);
+    }
+  }
   host::SessionOptions sessionOptions;
   sessionOptions.output = [&out](std::wstring_view text) { out.write(text); };
   sessionOptions.runStartup = options.startup;
   host::Session session(sessionOptions);
-  for (const std::wstring& name : options.loads) session.loadModule(name);
-
-  if (options.items.empty()) return interactive(session, out);
+  host::editor::setLineSource(person.get());
+  struct Unset {
+    ~Unset() { host::editor::setLineSource(nullptr); }
+  } unset;
   int status = 0;
+  for (const std::wstring& name : options.loads)
+    if (!session.loadModule(name)) status = 1;
+  out.freshLine();  // what follows the modules' load messages starts on a line of its own
+
+  if (options.items.empty()) return std::max(status, interactive(out));
 
   for (const auto& item : options.items) {
     std::string bytes = item.text;
     if (!item.isExpression && !readFile(item.text, bytes)) {
-      out.freshLine();
-      printError(L"LOAD failed: \"" + plat::fromUtf8(item.text) + L"\"");
+      printError(out, L"LOAD failed: \"" + plat::fromUtf8(item.text) + L"\"");
       status = 1;
       continue;
     }
     lisp::TopLevelResult result = session.evaluate(plat::fromUtf8(bytes));
     if (result.failed) {
-      out.freshLine();
-      printError(result.message);
+      printError(out, result.message);
       status = 1;
     } else if (item.isExpression) {
       out.freshLine();
@@ -246,6 +195,9 @@ int main(int argc, char** argv) {
         options.snapshots = value;
       else
         options.items.push_back({true, value});
+    } else if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
     } else if (arg == "--no-startup") {
       options.startup = false;
     } else if (arg.size() > 1 && arg[0] == '-') {

@@ -1,13 +1,87 @@
 // The kchost program end to end, on fresh machine folders: installation on first use, -e values
-// printed as prin1 writes them, scripts, errors and the exit status.
+// printed as prin1 writes them, scripts, errors and the exit status, lines piped in, and the
+// interactive command line at a terminal (a pseudo-terminal driven as a person types).
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "testing.h"
 
 namespace {
+
+// kchost at a pseudo-terminal: keys go in as a person types them; output is read until an
+// expected text shows, or a few seconds pass.
+class Terminal {
+ public:
+  explicit Terminal(const std::vector<std::string>& args) {
+    std::string program = (kctest::binFolder() / "kchost").string();
+    pid_ = forkpty(&fd_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      setenv("TERM", "xterm", 1);
+      std::vector<char*> argv{program.data()};
+      std::vector<std::string> copies(args);
+      for (auto& a : copies) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      execv(program.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~Terminal() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (fd_ >= 0) close(fd_);
+  }
+  void type(const std::string& keys) { [[maybe_unused]] ssize_t n = write(fd_, keys.data(), keys.size()); }
+  // Reads until `text` has shown since the last wait; true when it did.
+  bool waitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < deadline) {
+      std::size_t at = screen_.find(text, seen_);
+      if (at != std::string::npos) {
+        seen_ = at + text.size();
+        return true;
+      }
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(fd_, buf, sizeof buf);
+      if (n <= 0) break;
+      screen_.append(buf, n);
+    }
+    return screen_.find(text, seen_) != std::string::npos;
+  }
+  // The program's exit status; -1 when it has not ended within a few seconds.
+  int exitStatus() {
+    for (int tries = 0; tries < 100; ++tries) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      waitFor("\x01", std::chrono::milliseconds(100));  // keeps reading, so the program never blocks on a full terminal
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+  const std::string& screen() const { return screen_; }
+
+ private:
+  int fd_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  std::string screen_;
+  std::size_t seen_ = 0;
+};
 
 class KchostTest : public ::testing::Test {
  protected:
@@ -53,7 +127,7 @@ TEST_F(KchostTest, RunsScriptsInOrderWithLoadedModules) {
   std::ofstream(script) << "(setq kind (st_open \"C:\\\\data.scl\"))\n(princ \"開啟\")\n";
   auto run = kchost({"--no-startup", "--load", "kcSection", script.string(), "-e", "kind"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "配筋模組載入.開啟\n2\n");
+  EXPECT_EQ(run.out, "配筋模組載入.\n開啟\n2\n");  // the suite's output after the banner on a line of its own
 }
 
 TEST_F(KchostTest, TheInstalledSuiteIsLoadedAtStartup) {
@@ -140,6 +214,82 @@ TEST_F(KchostTest, TheInteractiveCommandLineTakesExpressionsAndCommands) {
   EXPECT_NE(run.out.find("3\n"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("1\n"), std::string::npos) << run.out;
   EXPECT_EQ(run.err, "; error: divide by zero\n");
+}
+
+TEST_F(KchostTest, AtATerminalTheCommandLineEditsRecallsCancelsAndQuits) {
+  std::vector<std::string> args{"--machine", machine.string(), "--no-startup"};
+  {
+    Terminal person(args);
+    ASSERT_TRUE(person.waitFor("指令: ")) << person.screen();
+    person.type("(setq b 7)\r");
+    ASSERT_TRUE(person.waitFor("7\r\n指令: ")) << person.screen();
+    person.type("!b\r");
+    EXPECT_TRUE(person.waitFor("!b\r\n7\r\n指令: ")) << person.screen();
+    person.type("(+ 1\r");
+    EXPECT_TRUE(person.waitFor("(_> ")) << person.screen();
+    person.type("2)\r");
+    EXPECT_TRUE(person.waitFor("3\r\n指令: ")) << person.screen();
+    person.type("\x1b[A\x1b[A\x1b[A\r");  // Up three times: "!b" again
+    EXPECT_TRUE(person.waitFor("7\r\n指令: ")) << person.screen();
+    person.type("(while T)\r");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    person.type("\x03");  // Ctrl-C while the loop runs
+    EXPECT_TRUE(person.waitFor("*取消*")) << person.screen();
+    EXPECT_TRUE(person.waitFor("; error: Function cancelled")) << person.screen();
+    person.type("abc\x1b");  // Esc clears the line
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    person.type("(* 6 7)\r");
+    EXPECT_TRUE(person.waitFor("42\r\n指令: ")) << person.screen();
+    person.type("UNDO\r");
+    EXPECT_TRUE(person.waitFor("返回(B)] <1>: ")) << person.screen();
+    person.type("\x03");  // Ctrl-C at a command's prompt cancels the command
+    EXPECT_TRUE(person.waitFor("*取消*\r\n指令: ")) << person.screen();
+    person.type("QUIT\r");
+    EXPECT_EQ(person.exitStatus(), 0) << person.screen();
+  }
+  // The history is the machine's: the next session recalls the last line typed.
+  Terminal again(args);
+  ASSERT_TRUE(again.waitFor("指令: ")) << again.screen();
+  again.type("\x1b[A\x1b[A\x1b[A\r");  // QUIT, UNDO, then (* 6 7)
+  EXPECT_TRUE(again.waitFor("42\r\n指令: ")) << again.screen();
+  again.type("\x04");  // Ctrl-D ends the session
+  EXPECT_EQ(again.exitStatus(), 0) << again.screen();
+}
+
+TEST_F(KchostTest, AtATerminalAMessageBoxWaitsForThePerson) {
+  Terminal person({"--machine", machine.string()});
+  ASSERT_TRUE(person.waitFor("指令: ")) << person.screen();
+  person.type("(yes_no \"確定刪除?\")\r");
+  ASSERT_TRUE(person.waitFor("確定刪除?")) << person.screen();
+  ASSERT_TRUE(person.waitFor("[是(Y)/否(N)] <是>: ")) << person.screen();
+  person.type("n\r");
+  EXPECT_TRUE(person.waitFor("nil\r\n指令: ")) << person.screen();
+  person.type("DIGIT\r");  // a dialog without a display says so
+  EXPECT_TRUE(person.waitFor("無法顯示對話框")) << person.screen();
+  person.type("EXIT\r");
+  EXPECT_EQ(person.exitStatus(), 0) << person.screen();
+}
+
+TEST_F(KchostTest, PipedLinesAnswerTheInputFunctions) {
+  auto run = kctest::runProgram("kchost", {"--machine", machine.string(), "--no-startup", "-e",
+                                           "(list (getint \"\\n數量: \") (getstring T \"\\n名稱: \"))"},
+                                {}, "1.5\n4\n牆 A\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "數量: 1.5\n需要整數值。\n數量: 4\n名稱: 牆 A\n(4 \"牆 A\")\n");
+  auto nobody = kctest::runProgram("kchost", {"--machine", machine.string(), "--no-startup", "-e", "(getint)"});
+  EXPECT_EQ(nobody.status, 1);
+  EXPECT_EQ(nobody.err, "; error: Function cancelled\n");
+}
+
+TEST_F(KchostTest, HelpGoesToStandardOutputAndAMissingModuleFails) {
+  auto help = kctest::runProgram("kchost", {"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: kchost"), std::string::npos);
+  EXPECT_TRUE(help.err.empty());
+  auto missing = kchost({"--no-startup", "--load", "kcNothing", "-e", "1"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.out.find("找不到模組: kcNothing"), std::string::npos) << missing.out;
+  EXPECT_EQ(kchost({"--bogus"}).status, 2);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // handing the database back the states the step saved.
 #include "db/undo.h"
 
+#include <algorithm>
+
+#include "host/ads.h"
+
 namespace host {
 
 void UndoJournal::objectMade(ObjectId id) {
@@ -31,8 +35,33 @@ void UndoJournal::setControl(int value) { db_.vars().setReadOnly(L"UNDOCTL", sta
 
 void UndoJournal::pushStep(UndoStep step) {
   if (step.empty()) return;
+  redo_.clear();  // a change after an undo: there is nothing to redo any more
   history_.push_back(std::move(step));
-  if (control() & kUndoOneStep) history_.erase(history_.begin(), history_.end() - 1);
+  if (control() & kUndoOneStep) {
+    history_.erase(history_.begin(), history_.end() - 1);
+    marks_.clear();
+  }
+}
+
+UndoStep UndoJournal::currentStateOf(const UndoStep& step) const {
+  UndoStep now;
+  for (const auto& [id, before] : step.objects) {
+    const Object* obj = db_.object(id);
+    if (obj) now.objects.emplace(id, *obj);
+  }
+  for (const auto& [name, records] : step.tableRecords)
+    if (const auto* current = db_.records(name)) now.tableRecords.emplace(name, *current);
+  for (const auto& [name, value] : step.vars) {
+    Value current;
+    if (db_.vars().get(name, current) == RTNORM) now.vars.emplace(name, current);
+  }
+  return now;
+}
+
+// Reverts a step, keeping how the drawing was before it in `inverse`.
+void UndoJournal::revertRecording(UndoStep step, std::vector<UndoStep>& inverse) {
+  inverse.push_back(currentStateOf(step));
+  db_.revert(step);
 }
 
 void UndoJournal::endStep() {
@@ -59,13 +88,53 @@ int UndoJournal::undo(int steps) {
   endStep();
   int undone = 0;
   undoing_ = true;
+  std::vector<UndoStep> taken;
   for (; undone < steps && !history_.empty(); ++undone) {
     UndoStep step = std::move(history_.back());
     history_.pop_back();
-    db_.revert(step);
+    revertRecording(std::move(step), taken);
   }
+  std::erase_if(marks_, [&](std::size_t at) { return at > history_.size(); });
   undoing_ = false;
+  if (undone) redo_ = std::move(taken);
   return undone;
+}
+
+void UndoJournal::mark() {
+  if (!(control() & kUndoOn) || (control() & kUndoOneStep)) return;
+  endGroup();
+  endStep();
+  if (marks_.empty() || marks_.back() != history_.size()) marks_.push_back(history_.size());
+}
+
+bool UndoJournal::hasMark() const {
+  return std::any_of(marks_.begin(), marks_.end(), [&](std::size_t at) { return at <= history_.size(); });
+}
+
+bool UndoJournal::back() {
+  endGroup();
+  endStep();
+  // marks the undone steps passed no longer hold
+  std::erase_if(marks_, [&](std::size_t at) { return at > history_.size(); });
+  bool marked = !marks_.empty();
+  std::size_t to = marked ? marks_.back() : 0;
+  if (marked) marks_.pop_back();
+  undo(static_cast<int>(history_.size() - to));
+  return marked;
+}
+
+bool UndoJournal::redo() {
+  endStep();
+  if (redo_.empty()) return false;
+  std::vector<UndoStep> steps = std::move(redo_);
+  redo_.clear();
+  undoing_ = true;
+  std::vector<UndoStep> undoAgain;
+  // the latest undone step was taken first: put them back in the order they were made
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it) revertRecording(std::move(*it), undoAgain);
+  undoing_ = false;
+  for (UndoStep& step : undoAgain) history_.push_back(std::move(step));
+  return true;
 }
 
 void UndoJournal::setEnabled(bool on, bool oneStep) {
@@ -74,6 +143,8 @@ void UndoJournal::setEnabled(bool on, bool oneStep) {
     endStep();
   } else {
     history_.clear();
+    marks_.clear();
+    redo_.clear();
     open_ = {};
   }
   int value = control() & ~(kUndoOn | kUndoOneStep | kUndoGroupActive | (on ? 0 : kUndoAuto));

@@ -8,7 +8,7 @@
 #include "host/bridge.h"
 #include "host/modules.h"
 #include "host/session.h"
-#include "host_commands.h"
+#include "editor/host_commands.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 
@@ -21,6 +21,7 @@ namespace selection {
 void defineSelectionBuiltins();
 void defineOsnapBuiltin();
 }  // namespace selection
+void defineInputBuiltins();
 
 // The host's profile: its support path, where start-up files and modules are found.
 constexpr const wchar_t* kProfileKey = L"Software\\KcHost\\Profile";
@@ -267,6 +268,7 @@ void defineHostBuiltins() {
   defineUnitBuiltins();
   selection::defineSelectionBuiltins();
   selection::defineOsnapBuiltin();
+  defineInputBuiltins();
   I::setRtos(hostRtos);
   I::setFileFinder(findOnSupportPath);
 }

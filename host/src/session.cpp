@@ -9,6 +9,7 @@
 
 #include "db/undo.h"
 #include "host/document.h"
+#include "host/editor.h"
 #include "host/modules.h"
 #include "main_window.h"
 #include "platform/codepage.h"
@@ -48,6 +49,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   plat::setConsoleSink([this](std::wstring_view text) { print(text); });
   lisp::Interpreter::setOutput([this](std::wstring_view text) { print(text); });
   defineHostBuiltins();
+  editor::resetCommandLine();
   modules_ = std::make_unique<ModuleLoader>();
   mainWindow_ = std::make_unique<MainWindow>();
   newDocument();

@@ -58,6 +58,16 @@ lisp::Value HostTest::eval(const std::wstring& source) {
 
 std::wstring HostTest::show(const std::wstring& source) { return lisp::prin1String(eval(source)); }
 
+ScriptedPerson::~ScriptedPerson() {
+  if (host::editor::lineSource() == this) host::editor::setLineSource(nullptr);
+}
+
+host::editor::Line ScriptedPerson::readLine(std::wstring_view prompt) {
+  prompts.emplace_back(prompt);
+  if (next_ >= lines_.size()) return {host::editor::Line::Ended, {}};
+  return lines_[next_++];
+}
+
 std::wstring HostTest::takeOutput() {
   std::wstring out;
   out.swap(output_);

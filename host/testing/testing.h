@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "host/editor.h"
 #include "host/session.h"
 #include "platform/temp_machine.h"
 
@@ -46,6 +47,24 @@ class HostTest : public ::testing::Test {
   bool startup_;
   std::wstring output_;
   std::unique_ptr<host::Session> session_;
+};
+
+// A person at the command line who types the queued lines, one per prompt, and records the
+// prompts; at a terminal when `atTerminal`. Connect it with host::editor::setLineSource.
+class ScriptedPerson : public host::editor::LineSource {
+ public:
+  explicit ScriptedPerson(std::vector<host::editor::Line> lines = {}, bool atTerminal = false)
+      : lines_(std::move(lines)), atTerminal_(atTerminal) {}
+  ~ScriptedPerson() override;
+  host::editor::Line readLine(std::wstring_view prompt) override;
+  bool interactive() const override { return atTerminal_; }
+  void type(std::wstring text) { lines_.push_back({host::editor::Line::Text, std::move(text)}); }
+  std::vector<std::wstring> prompts;
+
+ private:
+  std::vector<host::editor::Line> lines_;
+  std::size_t next_ = 0;
+  bool atTerminal_;
 };
 
 // The folder the programs and modules were built into.

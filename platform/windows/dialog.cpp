@@ -3,6 +3,7 @@
 // dialog shows, then the simulated clock runs the dialog's timers until it ends; a dialog that
 // nobody ends and no timer will end is cancelled, so no call ever hangs.
 #include "platform/dialog.h"
+#include "platform/person.h"
 
 #include <cwchar>
 
@@ -142,6 +143,7 @@ void Dialog::runModalLoop() {
   while (!ended_) {
     unsigned spent = tickCount() - start;
     if (spent >= kUnattendedLimit || !fireNextTimer(kUnattendedLimit - spent)) {
+      person::tellUnshownDialog(text());
       onUnattended();
       if (!ended_) endDialog(2);
     }

@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/dialog.h"
+#include "platform/person.h"
 
 namespace plat {
 
@@ -186,6 +187,8 @@ int messageBox(Window* owner, std::wstring_view text, std::wstring_view caption,
   if (!s.answers.empty()) {
     answer = s.answers.front();
     s.answers.pop_front();
+  } else if (auto chosen = person::ask({text, caption, buttonsOf(flags), defaultButton(flags)})) {
+    answer = *chosen;  // the person at the terminal
   } else {
     MessageBoxDialog box(owner, text, caption, flags);
     answer = box.doModal();

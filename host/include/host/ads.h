@@ -116,6 +116,35 @@ int acdbFail(const ACHAR* message);  // the host's error report
 int acedGetEnv(const ACHAR* name, ACHAR* value, std::size_t size);  // RTERROR when unset or too long
 int acedSetEnv(const ACHAR* name, const ACHAR* value);
 
+// ---- input from the command line, as the LISP input functions read it: typed ahead, typed by
+// the person, or cancelled when nobody is there. Each returns RTNORM with the value, RTKWORD when
+// the answer was one of acedInitGet's keywords (or any text, with bit 128; acedGetInput gives
+// it), RTNONE for an empty answer (Enter), RTCAN when cancelled. A point argument may be null
+// (no base point). A text longer than its buffer gives RTERROR and an empty buffer.
+int acedInitGet(int val, const ACHAR* kwl);  // for the next input call only
+int acedGetString(int cronly, const ACHAR* prompt, ACHAR* result, std::size_t size);
+int acedGetReal(const ACHAR* prompt, ads_real* result);
+int acedGetInt(const ACHAR* prompt, int* result);
+int acedGetDist(const ads_point pt, const ACHAR* prompt, ads_real* result);
+int acedGetAngle(const ads_point pt, const ACHAR* prompt, ads_real* result);
+int acedGetOrient(const ads_point pt, const ACHAR* prompt, ads_real* result);
+int acedGetPoint(const ads_point pt, const ACHAR* prompt, ads_point result);
+int acedGetCorner(const ads_point pt, const ACHAR* prompt, ads_point result);
+int acedGetKword(const ACHAR* prompt, ACHAR* result, std::size_t size);
+int acedGetInput(ACHAR* str, std::size_t size);
+template <std::size_t N>
+int acedGetString(int cronly, const ACHAR* prompt, ACHAR (&result)[N]) {
+  return acedGetString(cronly, prompt, result, N);
+}
+template <std::size_t N>
+int acedGetKword(const ACHAR* prompt, ACHAR (&result)[N]) {
+  return acedGetKword(prompt, result, N);
+}
+template <std::size_t N>
+int acedGetInput(ACHAR (&str)[N]) {
+  return acedGetInput(str, N);
+}
+
 // ---- commands: (type, value) pairs closed by RTNONE, run to completion. RTNORM when every
 // command finished, RTCAN when one was cancelled for want of input, RTERROR for an unknown one.
 int acedCommandS(int restype, ...);

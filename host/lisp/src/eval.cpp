@@ -4,6 +4,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "lisp/reader.h"
 #include "objects.h"
@@ -19,6 +20,8 @@ std::function<void(std::wstring_view)>& outputSink() {
 }
 
 bool inHandler = false;  // *error* is running: its own faults are swallowed
+std::atomic<bool> cancelRequested{false};  // set by Ctrl-C, taken by the next eval
+static_assert(std::atomic<bool>::is_always_lock_free);
 
 // Restores the values a call bound, in reverse order, however the call ends.
 class Bindings {
@@ -245,7 +248,12 @@ Value Interpreter::evalString(std::wstring_view source) {
   return last;
 }
 
+void Interpreter::requestCancel() { cancelRequested.store(true, std::memory_order_relaxed); }
+void Interpreter::clearCancel() { cancelRequested.store(false, std::memory_order_relaxed); }
+
 Value Interpreter::eval(const Value& form) {
+  if (cancelRequested.load(std::memory_order_relaxed) && cancelRequested.exchange(false))
+    throw Error(L"Function cancelled");
   if (form.isSymbol()) return symbolValue(form);
   if (!form.isCons()) return form;
   DepthGuard guard(*this);

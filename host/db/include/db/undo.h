@@ -47,6 +47,13 @@ class UndoJournal {
   // Returns how many were undone (fewer when the history runs out).
   int undo(int steps);
   std::size_t stepCount() const { return history_.size(); }
+  // A mark at the present end of the history; back() undoes to the last mark and removes it, or
+  // everything when there is none. True when a mark stopped it.
+  void mark();
+  bool hasMark() const;
+  bool back();
+  // Puts back what the last undo took, when nothing changed since; false when there is nothing.
+  bool redo();
 
   // -- control: the UNDOCTL value
   int control() const;
@@ -60,10 +67,14 @@ class UndoJournal {
   bool recording() const { return !undoing_ && (control() & kUndoOn) != 0; }
   void setControl(int value);
   void pushStep(UndoStep step);
+  UndoStep currentStateOf(const UndoStep& step) const;  // the drawing now, where the step reaches
+  void revertRecording(UndoStep step, std::vector<UndoStep>& inverse);
 
   Database& db_;
   UndoStep open_;
   std::vector<UndoStep> history_;
+  std::vector<std::size_t> marks_;  // history sizes at each mark
+  std::vector<UndoStep> redo_;  // what the last undo took, as the drawing had it, latest first
   bool undoing_ = false;
 };
 

@@ -60,6 +60,11 @@ class Interpreter {
   // The function bound to NAME, whatever its kind; nil when the symbol holds no function.
   Value boundFunction(std::wstring_view name) const;
 
+  // Ctrl-C: the running evaluation stops with the error "Function cancelled" at its next step.
+  // requestCancel is safe to call from a signal handler.
+  static void requestCancel();
+  static void clearCancel();
+
   // Adds or replaces a function of the shared built-in table.
   static void defineBuiltin(std::wstring name, BuiltinFn fn);
 

@@ -8,9 +8,11 @@
 #include <cstdarg>
 #include <cwctype>
 
-#include "chain_build.h"
+#include "../chain_build.h"
+#include "answers.h"
 #include "db/undo.h"
 #include "host/bridge.h"
+#include "host/editor.h"
 #include "host/session.h"
 
 namespace host {
@@ -27,38 +29,13 @@ struct CommandDef {
   HostCommand run;
 };
 
-const CommandDef kCommands[] = {{L"U", uCommand}, {L"UCS", ucsCommand}, {L"UNDO", undoCommand}};
+const CommandDef kCommands[] = {{L"HELP", helpCommand}, {L"REDO", redoCommand}, {L"U", uCommand},
+                                {L"UCS", ucsCommand}, {L"UNDO", undoCommand}};
 
 const CommandDef* findCommand(std::wstring_view name) {
   for (const CommandDef& c : kCommands)
     if (sameName(c.name, name)) return &c;
   return nullptr;
-}
-
-// The whole text as a finite number; nullopt when anything else is left.
-std::optional<double> numberIn(const std::wstring& text) {
-  if (text.empty()) return std::nullopt;
-  wchar_t* end = nullptr;
-  double value = std::wcstod(text.c_str(), &end);
-  while (end && std::iswspace(*end)) ++end;
-  if (!end || *end || end == text.c_str() || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-// "x,y" or "x,y,z" as a point.
-std::optional<Point> pointIn(const std::wstring& text) {
-  Point p{0, 0, 0};
-  std::size_t start = 0, count = 0;
-  for (; count < 3 && start <= text.size(); ++count) {
-    std::size_t comma = text.find(L',', start);
-    if (comma == std::wstring::npos) comma = text.size();
-    auto value = numberIn(text.substr(start, comma - start));
-    if (!value) return std::nullopt;
-    p[count] = *value;
-    start = comma + 1;
-  }
-  if (count < 2 || start <= text.size()) return std::nullopt;
-  return p;
 }
 
 // A list of two or three numbers as a point.
@@ -80,6 +57,14 @@ std::optional<double> acceptedNumber(std::optional<double> n, unsigned accept) {
   if (accept & kReal) return n;
   if ((accept & kInteger) && *n == static_cast<double>(static_cast<long>(*n))) return n;
   return std::nullopt;
+}
+
+// What a prompt says of an answer it cannot take.
+const wchar_t* refusal(unsigned accept) {
+  if (accept & kPoint) return L"需要點或選項關鍵字。";
+  if (accept & kReal) return L"需要數值或選項關鍵字。";
+  if (accept & kInteger) return L"需要整數值或選項關鍵字。";
+  return L"無效的選項關鍵字。";
 }
 
 // Runs a host command as one undo step of the current drawing.
@@ -108,23 +93,25 @@ bool runOtherCommand(lisp::Interpreter& in, const std::wstring& name, CommandInp
 
 }  // namespace
 
-bool matchesKeyword(std::wstring_view text, std::wstring_view keyword) {
-  if (!text.empty() && text[0] == L'_') text.remove_prefix(1);
-  std::size_t capitals = 0;
-  while (capitals < keyword.size() && std::iswupper(keyword[capitals])) ++capitals;
-  if (text.size() < std::max<std::size_t>(capitals, 1) || text.size() > keyword.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (std::towupper(text[i]) != std::towupper(keyword[i])) return false;
-  return true;
-}
-
 std::optional<lisp::Value> CommandInput::next() {
   if (at_ >= inputs_.size()) return std::nullopt;
   return inputs_[at_++];
 }
 
-Reply CommandInput::ask(std::initializer_list<const wchar_t*> keywords, unsigned accept) {
-  while (auto input = next()) {
+std::optional<lisp::Value> CommandInput::answer(std::wstring_view prompt) {
+  if (auto input = next()) return input;
+  if (!typed_) return std::nullopt;
+  auto typed = editor::readAnswer(prompt);
+  if (!typed) return std::nullopt;
+  return lisp::Value::string(*typed);
+}
+
+Reply CommandInput::ask(std::wstring_view prompt, std::initializer_list<const wchar_t*> keywords, unsigned accept) {
+  for (bool again = false;; again = true) {
+    // asked again: the prompt's last line, not the settings lines before it
+    if (again && prompt.rfind(L'\n') != std::wstring_view::npos) prompt.remove_prefix(prompt.rfind(L'\n'));
+    auto input = answer(prompt);
+    if (!input) break;
     if (input->isString()) {
       const std::wstring& text = input->asString();
       if (text.empty()) return {Reply::Enter};
@@ -134,13 +121,17 @@ Reply CommandInput::ask(std::initializer_list<const wchar_t*> keywords, unsigned
         ++index;
       }
       if (auto n = acceptedNumber(numberIn(text), accept)) return {Reply::Number, -1, *n};
-      if (auto p = (accept & kPoint) ? pointIn(text) : std::nullopt) return {Reply::Point, -1, 0, *p};
+      if (auto p = (accept & kPoint) ? pointIn(text, lastPoint()) : std::nullopt) {
+        lastPoint() = *p;
+        return {Reply::Point, -1, 0, *p};
+      }
     } else if (input->isNumber()) {
       if (auto n = acceptedNumber(input->asNumber(), accept)) return {Reply::Number, -1, *n};
     } else if (auto p = (accept & kPoint) ? pointOf(*input) : std::nullopt) {
+      lastPoint() = *p;
       return {Reply::Point, -1, 0, *p};
     }
-    Session::active()->print(L"\nInvalid input: " + lisp::prin1String(*input));
+    Session::active()->print(L"\n" + std::wstring(refusal(accept)));
   }
   return {};
 }
@@ -156,7 +147,7 @@ int runCommands(lisp::Interpreter& in, std::span<const lisp::Value> inputs) {
     std::wstring plain = prefix == std::wstring::npos ? std::wstring() : name.substr(prefix);
     if (const CommandDef* command = findCommand(plain)) {
       if (runHostCommand(*command, input) == CommandEnd::Cancelled) {
-        Session::active()->print(L"\n*Cancel*");
+        Session::active()->print(L"\n" + std::wstring(editor::kCancelMessage));
         status = RTCAN;
       }
     } else if (!runOtherCommand(in, plain, input)) {
@@ -164,6 +155,31 @@ int runCommands(lisp::Interpreter& in, std::span<const lisp::Value> inputs) {
     }
   }
   return status;
+}
+
+bool runTypedCommand(lisp::Interpreter& in, const std::wstring& name) {
+  CommandInput input({}, true);
+  std::size_t prefix = name.find_first_not_of(L"._");
+  std::wstring plain = prefix == std::wstring::npos ? std::wstring() : name.substr(prefix);
+  if (const CommandDef* command = findCommand(plain)) {
+    if (runHostCommand(*command, input) == CommandEnd::Cancelled)
+      Session::active()->print(L"\n" + std::wstring(editor::kCancelMessage));
+    return true;
+  }
+  return runOtherCommand(in, plain, input);
+}
+
+bool isHostOrModuleCommand(const std::wstring& name) {
+  if (findCommand(name)) return true;
+  for (const std::wstring& m : moduleCommandNames())
+    if (sameName(m, name)) return true;
+  return false;
+}
+
+std::vector<std::wstring> hostCommandNames() {
+  std::vector<std::wstring> names;
+  for (const CommandDef& c : kCommands) names.push_back(c.name);
+  return names;
 }
 
 }  // namespace host

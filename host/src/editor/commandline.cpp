@@ -39,6 +39,11 @@ class CommandStack : public AcEdCommandStack {
     auto n = std::erase_if(commands_, [&](auto& c) { return sameName(c.group, group); });
     return n ? eOk : eKeyNotFound;
   }
+  std::vector<std::wstring> names() const {
+    std::vector<std::wstring> out;
+    for (auto& c : commands_) out.push_back(c.localName);
+    return out;
+  }
   // A command by global name, local name, or global name with the "_" prefix.
   const CommandEntry* lookup(std::wstring name) const {
     if (!name.empty() && name[0] == L'_') name.erase(0, 1);
@@ -64,6 +69,8 @@ bool runModuleCommand(const std::wstring& name) {
   c->function();
   return true;
 }
+
+std::vector<std::wstring> moduleCommandNames() { return theCommands.names(); }
 
 }  // namespace host
 
