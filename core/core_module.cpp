@@ -12,6 +12,7 @@
 #include "install_record.h"
 #include "numberpad/number_pad.h"
 #include "numbers/number_handlers.h"
+#include "registry/registry_handlers.h"
 #include "strings/string_handlers.h"
 #include "suite_version.h"
 #include "workstate/input_handlers.h"
@@ -65,9 +66,9 @@ const kc::FunctionRow kFunctions[] = {
     LATER("cxl"),
     LATER("blkext"), LATER("blk2sld"),
     LATER("curv_len"), LATER("curv_area"), LATER("curv_cen"), LATER("clockwise_polygon"),
-    LATER("sql"), LATER("open_db"), LATER("close_db"), LATER("rglset"), LATER("rgcset"),
-    LATER("rglval"), LATER("rgcval"), LATER("rglkls"), LATER("rgckls"), LATER("rglvls"),
-    LATER("rgcvls"),
+    LATER("sql"), LATER("open_db"), LATER("close_db"), {L"rglset", core::fn::rglset}, {L"rgcset", core::fn::rgcset},
+    {L"rglval", core::fn::rglval}, {L"rgcval", core::fn::rgcval}, {L"rglkls", core::fn::rglkls},
+    {L"rgckls", core::fn::rgckls}, {L"rglvls", core::fn::rglvls}, {L"rgcvls", core::fn::rgcvls},
     {L"k_about", core::k_about},
     {L"c:digit", core::c_digit},
     LATER("kce"), LATER("k_phrase"), LATER("chhlp"), LATER("k_listsel"),
