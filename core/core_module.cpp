@@ -15,6 +15,7 @@
 #include "registry/registry_handlers.h"
 #include "strings/string_handlers.h"
 #include "suite_version.h"
+#include "tray/tray_bridge.h"
 #include "workstate/input_handlers.h"
 
 // kcCore's resource tables, compiled from resources/kcCore.rc.
@@ -66,7 +67,8 @@ const kc::FunctionRow kFunctions[] = {
     LATER("cxl"),
     LATER("blkext"), LATER("blk2sld"),
     LATER("curv_len"), LATER("curv_area"), LATER("curv_cen"), LATER("clockwise_polygon"),
-    LATER("sql"), LATER("open_db"), LATER("close_db"), {L"rglset", core::fn::rglset}, {L"rgcset", core::fn::rgcset},
+    {L"sql", core::fn::sql}, {L"open_db", core::fn::open_db}, {L"close_db", core::fn::close_db},
+    {L"rglset", core::fn::rglset}, {L"rgcset", core::fn::rgcset},
     {L"rglval", core::fn::rglval}, {L"rgcval", core::fn::rgcval}, {L"rglkls", core::fn::rglkls},
     {L"rgckls", core::fn::rgckls}, {L"rglvls", core::fn::rglvls}, {L"rgcvls", core::fn::rgcvls},
     {L"k_about", core::k_about},
@@ -93,6 +95,9 @@ class CoreModule : public kc::Module {
 
  protected:
   void onInit(void*) override {
+    // The tray is found through the user's record, which a first session has not seeded yet.
+    core::seedUserRecord();
+    core::startTrayProgram();
     suiteVersion = 0;
     if (auto root = installationRoot()) suiteVersion = core::syncSuiteVersion(*root);
   }

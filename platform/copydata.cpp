@@ -23,6 +23,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/process_start.h"
 
 namespace plat {
 
@@ -46,9 +47,6 @@ fs::path windowsFolder() { return machineRoot() / "windows"; }
 std::string baseName(WindowHandle h) {
   return std::to_string(h.process) + "-" + std::to_string(h.serial);
 }
-
-// True while a process exists (ours or another user's).
-bool processAlive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 // Fills a socket address for a socket file. A path too long for the address is reached through
 // a descriptor of its folder, which `folderFd` keeps open until the caller is done.
@@ -97,6 +95,20 @@ void setTimeouts(int fd, std::chrono::milliseconds timeout) {
   tv.tv_usec = (timeout.count() % 1000) * 1000;
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
   ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+// Writes a port's title file whole under its final name (it need not survive a crash: the port
+// does not either).
+bool writeTitleFile(const fs::path& file, const std::string& entry) {
+  fs::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!(out << entry)) return false;
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  return !ec;
 }
 
 // How long a receiver waits for the rest of a message that has begun to arrive.
@@ -203,7 +215,7 @@ WindowPort::WindowPort(std::wstring title, std::wstring className, PortHandler h
             ::listen(fd, 64) == 0;
   if (folderFd >= 0) ::close(folderFd);
   std::string entry = utf8(title_) + "\n" + utf8(className_) + "\n";
-  if (ok) ok = writeFileAtomically(windowsFolder() / (baseName(handle_) + ".title"), entry);
+  if (ok) ok = writeTitleFile(windowsFolder() / (baseName(handle_) + ".title"), entry);
   if (!ok) {
     if (fd >= 0) ::close(fd);
     fs::remove(socketFile, ec);
@@ -223,6 +235,20 @@ WindowPort::~WindowPort() {
   ::close(fd_);
 }
 
+// True when a window's port takes connections (a port of this process: when it is still up).
+static bool reachable(WindowHandle h) {
+  if (h.process == int(::getpid())) return PortRegistry::find(h.serial) != nullptr;
+  int c = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (c < 0) return false;
+  sockaddr_un address;
+  int folderFd = -1;
+  bool ok = socketAddress(windowsFolder() / (baseName(h) + ".sock"), address, folderFd) &&
+            ::connect(c, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (folderFd >= 0) ::close(folderFd);
+  ::close(c);
+  return ok;
+}
+
 std::optional<WindowHandle> findMachineWindow(std::wstring_view title, int process) {
   if (!machineOpen()) return std::nullopt;
   std::error_code ec;
@@ -237,7 +263,7 @@ std::optional<WindowHandle> findMachineWindow(std::wstring_view title, int proce
     WindowHandle h;
     if (std::sscanf(stem.c_str(), "%d-%u", &h.process, &h.serial) != 2) continue;
     if (process && h.process != process) continue;
-    if (!processAlive(h.process)) {  // left behind by a process that died: sweep it
+    if (!processRunning(h.process)) {  // left behind by a process that died: sweep it
       fs::remove(entry.path(), ec);
       fs::remove(windowsFolder() / (stem + ".sock"), ec);
       continue;
@@ -246,12 +272,14 @@ std::optional<WindowHandle> findMachineWindow(std::wstring_view title, int proce
     std::string line;
     std::getline(in, line);
     if (fromUtf8(line) != title) continue;
+    // A process on its way out has closed its windows before the system counts it as ended.
+    if (!reachable(h)) continue;
     found.push_back({entry.last_write_time(ec), h});
   }
   if (found.empty()) return std::nullopt;
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-    if (a.time != b.time) return a.time < b.time;
-    return a.handle.value() < b.handle.value();
+    if (a.time != b.time) return a.time > b.time;
+    return a.handle.value() > b.handle.value();
   });
   return found.front().handle;
 }

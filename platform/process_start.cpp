@@ -5,9 +5,11 @@
 #include "platform/process_start.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 
 #include "platform/files.h"
 #include "platform/machine.h"
+#include "platform/msgbox.h"
 #include "platform/process.h"
 
 extern char** environ;
@@ -109,6 +112,31 @@ std::optional<int> startProcess(std::wstring_view path) {
   ::waitpid(middle, &status, 0);
   if (n != sizeof id || id <= 0) return std::nullopt;
   return id;
+}
+
+namespace {
+std::vector<std::wstring>& opened() {
+  static std::vector<std::wstring> list;
+  return list;
+}
+}  // namespace
+
+void shellOpen(std::wstring_view target) {
+  opened().emplace_back(target);
+  printToConsole(L"\n[shell] open " + std::wstring(target) + L"\n");
+}
+
+namespace scripted {
+const std::vector<std::wstring>& shellOpened() { return opened(); }
+void forgetShellOpened() { opened().clear(); }
+}  // namespace scripted
+
+bool processRunning(int pid) {
+  if (pid <= 0 || (::kill(pid, 0) != 0 && errno != EPERM)) return false;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  auto close = text.rfind(')');  // the state follows the command name in brackets
+  return close == std::string::npos || close + 2 >= text.size() || text[close + 2] != 'Z';
 }
 
 int creatorProcess() {

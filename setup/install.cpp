@@ -9,6 +9,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/process_start.h"
 #include "platform/registry.h"
 
 namespace setup {
@@ -68,6 +69,14 @@ std::wstring startupLisp(const InstallOptions& options, const std::vector<std::w
   return text;
 }
 
+// The tray program's installation copy: its launcher with the first three bytes changed, so
+// that nothing takes the copy for a program; kcCore rebuilds "kcApp.ex0" from it.
+std::string trayInstallationCopy() {
+  std::string bytes = plat::launcherStub("kcApp");
+  bytes.replace(0, 3, "KC_");
+  return bytes;
+}
+
 }  // namespace
 
 std::vector<std::wstring> installedModules(const std::filesystem::path& modulesFrom) {
@@ -117,6 +126,7 @@ void install(const InstallOptions& options) {
     if (!target || ec) throw std::runtime_error("cannot install module " + plat::utf8(m));
   }
   writeFile(root + L"System\\kcad.ver", plat::utf8(options.version) + "\r\n");
+  writeFile(root + L"System\\kcApp.ex_", trayInstallationCopy());
   writeFile(root + L"Support\\acaddoc.lsp", plat::utf8(startupLisp(options, modules)));
 
   auto machine = plat::reg::Key::create(plat::reg::Root::LocalMachine, kMachineKey);

@@ -1,22 +1,18 @@
 // The tray's window and message loop.
 #include "tray_window.h"
 
-#include <signal.h>
-
-#include <cerrno>
 #include <filesystem>
 #include <string>
 
 #include "platform/copydata.h"
 #include "platform/machine.h"
+#include "platform/process_start.h"
 
 namespace tray {
 
 namespace {
 
 using namespace std::chrono_literals;
-
-bool alive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
 
 // A tray nobody has used gives up after this long.
 constexpr auto kUnusedLife = 10s;
@@ -58,7 +54,7 @@ int runTray(TrayService& service, int creator) {
   while (!quit) {
     plat::handleNextPortMessage(200ms);
     for (auto it = hosts.begin(); it != hosts.end();) {
-      if (alive(*it)) {
+      if (plat::processRunning(*it)) {
         ++it;
         continue;
       }

@@ -66,7 +66,8 @@ class WindowPort {
 };
 
 // FindWindow over the whole machine: a live window with exactly this title, of one process when
-// `process` is given; the oldest when several have it. Ports of processes that died are swept.
+// `process` is given; the newest when several have it (the one on top). Ports of processes that
+// died are swept.
 std::optional<WindowHandle> findMachineWindow(std::wstring_view title, int process = 0);
 
 enum class SendMode {

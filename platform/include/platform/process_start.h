@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -21,7 +22,20 @@ std::optional<std::string> stubProgram(std::string_view bytes);
 // no launcher stub, or names a program that does not exist.
 std::optional<int> startProcess(std::wstring_view path);
 
+// True while a process runs: one that ended but was not reaped (a zombie, which stays one where
+// nothing reaps orphans) does not count.
+bool processRunning(int pid);
+
 // The process that started this one through startProcess; 0 when none did.
 int creatorProcess();
+
+// Opens a document or web address with the shell (ShellExecute "open"). The machine has no
+// desktop to show it on: the request is printed on the console and kept for the tests.
+void shellOpen(std::wstring_view target);
+
+namespace scripted {
+const std::vector<std::wstring>& shellOpened();  // what was opened, oldest first
+void forgetShellOpened();
+}  // namespace scripted
 
 }  // namespace plat
