@@ -29,52 +29,28 @@ Row parseResultLine(std::wstring_view line) {
   return fields;
 }
 
-namespace {
-
-// Pieces of at most kResultPieceBytes bytes, each ending at a line end or at that size.
-template <typename NextByte>
-Rows readPieces(NextByte next) {
+Rows readResultRows(std::string_view bytes) {
+  unsigned codePage = plat::ansiCodePage();  // once per file: it is a registry read
   Rows rows;
   std::string piece;
-  int c;
-  bool ended = false;
-  while (!ended) {
-    c = next();
-    if (c == EOF) {
-      ended = true;
-    } else {
-      piece += char(c);
-      if (c != '\n' && piece.size() < kResultPieceBytes) continue;
-    }
-    if (piece.empty()) break;
-    rows.push_back(parseResultLine(plat::toWide(plat::ansiCodePage(), piece)));
+  for (std::size_t i = 0; i < bytes.size();) {
+    char c = bytes[i++];
+    if (c == '\r' && i < bytes.size() && bytes[i] == '\n') c = bytes[i++];  // text mode: CR LF as LF
+    piece += c;
+    if (c != '\n' && piece.size() < kResultPieceBytes && i < bytes.size()) continue;
+    rows.push_back(parseResultLine(plat::toWide(codePage, piece)));
     piece.clear();
   }
   return rows;
 }
 
-}  // namespace
-
 Rows readResultRows(std::FILE* file) {
-  return readPieces([file] {
-    int c = std::fgetc(file);
-    if (c == '\r') {  // text mode: CR LF arrives as LF
-      int after = std::fgetc(file);
-      if (after == '\n') return int('\n');
-      if (after != EOF) std::ungetc(after, file);
-    }
-    return c;
-  });
-}
-
-Rows readResultRows(std::string_view bytes) {
-  std::size_t i = 0;
-  return readPieces([&]() -> int {
-    if (i >= bytes.size()) return EOF;
-    unsigned char c = bytes[i++];
-    if (c == '\r' && i < bytes.size() && bytes[i] == '\n') return bytes[i++];
-    return c;
-  });
+  // Read whole, then in pieces; a read error ends the bytes, and so the rows, where it happened.
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+  return readResultRows(bytes);
 }
 
 }  // namespace casemgr

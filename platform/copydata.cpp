@@ -272,10 +272,11 @@ std::optional<WindowHandle> findMachineWindow(std::wstring_view title, int proce
     std::string line;
     std::getline(in, line);
     if (fromUtf8(line) != title) continue;
-    // A process on its way out has closed its windows before the system counts it as ended.
-    if (!reachable(h)) continue;
     found.push_back({entry.last_write_time(ec), h});
   }
+  // Where several have the title, one may be of a process on its way out, which has closed its
+  // windows before the system counts it as ended: only reachable ones count then.
+  if (found.size() > 1) std::erase_if(found, [](const Found& f) { return !reachable(f.handle); });
   if (found.empty()) return std::nullopt;
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     if (a.time != b.time) return a.time > b.time;

@@ -2,6 +2,7 @@
 #include "result_file.h"
 
 #include <cstdio>
+#include <fstream>
 
 #include "platform/codepage.h"
 #include "platform/files.h"
@@ -48,7 +49,18 @@ std::string resultFileText(const std::vector<Row>& rows) {
 }
 
 bool writeResultFile(const std::filesystem::path& file, const std::vector<Row>& rows) {
-  return plat::writeFileAtomically(file, resultFileText(rows));
+  // Written beside and renamed over: a reader sees the old file or the new one. It is an
+  // exchange file read at once, so it is not flushed to disk first (that costs more than the
+  // query).
+  std::filesystem::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!(out << resultFileText(rows)) || !out.flush()) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  return !ec;
 }
 
 }  // namespace tray

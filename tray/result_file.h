@@ -15,7 +15,8 @@ namespace tray {
 
 std::string resultFileText(const std::vector<Row>& rows);
 
-// Writes the file atomically: a reader never sees half of it. False when it cannot be written.
+// Writes the file whole under its name: a reader never sees half of it. False when it cannot be
+// written.
 bool writeResultFile(const std::filesystem::path& file, const std::vector<Row>& rows);
 
 }  // namespace tray
