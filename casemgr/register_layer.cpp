@@ -2,6 +2,7 @@
 #include "register_layer.h"
 
 #include "host/ads.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 
 namespace casemgr {
@@ -35,7 +36,8 @@ Rows RegisterLayer::runStatement(const std::wstring& statement) const {
   if (!rows) return {};  // an old result file is never read for a query without rows
   std::FILE* file = plat::openFile(defaults_ + L"KCAD.OUT", L"r");
   if (!file) return {};
-  Rows read = readResultRows(file);
+  unsigned codePage = plat::ansiCodePage();  // once per file: it is a registry read
+  Rows read = readResultRows(file, [codePage](std::string_view piece) { return plat::toWide(codePage, piece); });
   std::fclose(file);
   return read;
 }

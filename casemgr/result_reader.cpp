@@ -1,7 +1,6 @@
 // The result-file reader.
 #include "result_reader.h"
 
-#include "platform/codepage.h"
 
 namespace casemgr {
 
@@ -29,8 +28,7 @@ Row parseResultLine(std::wstring_view line) {
   return fields;
 }
 
-Rows readResultRows(std::string_view bytes) {
-  unsigned codePage = plat::ansiCodePage();  // once per file: it is a registry read
+Rows readResultRows(std::string_view bytes, const PieceDecoder& decode) {
   Rows rows;
   std::string piece;
   for (std::size_t i = 0; i < bytes.size();) {
@@ -38,19 +36,19 @@ Rows readResultRows(std::string_view bytes) {
     if (c == '\r' && i < bytes.size() && bytes[i] == '\n') c = bytes[i++];  // text mode: CR LF as LF
     piece += c;
     if (c != '\n' && piece.size() < kResultPieceBytes && i < bytes.size()) continue;
-    rows.push_back(parseResultLine(plat::toWide(codePage, piece)));
+    rows.push_back(parseResultLine(decode(piece)));
     piece.clear();
   }
   return rows;
 }
 
-Rows readResultRows(std::FILE* file) {
+Rows readResultRows(std::FILE* file, const PieceDecoder& decode) {
   // Read whole, then in pieces; a read error ends the bytes, and so the rows, where it happened.
   std::string bytes;
   char buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  return readResultRows(bytes);
+  return readResultRows(bytes, decode);
 }
 
 }  // namespace casemgr

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,10 +21,13 @@ constexpr std::size_t kResultPieceBytes = 260;
 // The fields of one piece, already in wide characters.
 Row parseResultLine(std::wstring_view line);
 
-// All rows of a file opened for reading in text mode; a read error ends it with the rows so far.
-Rows readResultRows(std::FILE* file);
+// Turns one piece's bytes into wide characters (the ANSI code page's conversion).
+using PieceDecoder = std::function<std::wstring(std::string_view)>;
 
-// The same over bytes as the file holds them (CR LF line ends read as LF).
-Rows readResultRows(std::string_view bytes);
+// All rows of bytes as the file holds them (CR LF line ends read as LF).
+Rows readResultRows(std::string_view bytes, const PieceDecoder& decode);
+
+// The same from a file opened for reading; a read error ends it with the rows so far.
+Rows readResultRows(std::FILE* file, const PieceDecoder& decode);
 
 }  // namespace casemgr

@@ -10,6 +10,8 @@ namespace {
 using casemgr::parseResultLine;
 using casemgr::Row;
 
+std::wstring big5(std::string_view piece) { return plat::toWide(950, piece); }
+
 TEST(ResultReader, FieldsOfALine) {
   struct Case {
     const wchar_t* line;
@@ -29,18 +31,18 @@ TEST(ResultReader, FieldsOfALine) {
 TEST(ResultReader, RowsOfAFileInTheAnsiCodePage) {
   plat::TempMachine machine;  // code page 950
   std::string bytes = plat::fromWide(950, L"1 \"C:\\案一\\\" \"王大明\" \"住宅\"\r\n2 \"D:/b/\" \"\" \"\"\r\n");
-  auto rows = casemgr::readResultRows(bytes);
+  auto rows = casemgr::readResultRows(bytes, big5);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], (Row{L"C:\\案一\\", L"王大明", L"住宅"}));
   EXPECT_EQ(rows[1], (Row{L"D:/b/", L"", L""}));
-  EXPECT_TRUE(casemgr::readResultRows("").empty());
+  EXPECT_TRUE(casemgr::readResultRows("", big5).empty());
 }
 
 TEST(ResultReader, ALineLongerThan260BytesBecomesTwoRows) {
   plat::TempMachine machine;
   // 250 bytes of a quoted text, then more fields: the piece ends after byte 260.
   std::string line = "1 \"" + std::string(246, 'a') + "\" \"bcdefgh xyz\" 5\n";
-  auto rows = casemgr::readResultRows(line);
+  auto rows = casemgr::readResultRows(line, big5);
   ASSERT_EQ(rows.size(), 2u);
   // The first piece: bytes 1 to 260, its last field cut and open to the piece's end.
   EXPECT_EQ(rows[0], (Row{std::wstring(246, L'a'), L"bcdefgh "}));
