@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "case_names.h"
 #include "platform/codepage.h"
@@ -231,6 +232,37 @@ TEST_F(CaseManager, ACaseWhoseFolderLostItsRegisterIsReported) {
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.back().text, L"所選案件不存在:\nC:\\nowhere\\");
   EXPECT_EQ(boxes.back().caption, L"案件管理");
+}
+
+TEST_F(CaseManager, TwoHostsAddingCasesAtOnceLoseNone) {
+  constexpr int kEach = 6;
+  auto uiFor = [&](const std::string& host) {
+    std::string ui = "window \"案件管理\"\n";
+    for (int i = 0; i < kEach; ++i) ui += "  rightclickat 300 200\n";
+    for (int i = 0; i < kEach; ++i) {
+      std::string folder = host + std::to_string(i);
+      makeCase(L"C:\\" + plat::fromUtf8(folder) + L"\\", plat::fromUtf8("業主" + folder), L"案", false);
+      ui += "window \"#152\"\n  click 102\n";
+      ui += "window \"選取案件目錄\"\n  settext 1152 \"C:/" + folder + "/KCAD.db\"\n  click 1\n";
+    }
+    fs::path file = machine_->root() / (host + ".ui");
+    std::ofstream(file) << ui;
+    return file.string();
+  };
+  std::string uiA = uiFor("a"), uiB = uiFor("b");
+  auto run = [&](const std::string& ui) {
+    return kctest::runProgram("kchost", {"--machine", machine_->root().string(), "--ui", ui, "-e", "(k_DwgMan)"});
+  };
+  kctest::ProgramRun a, b;
+  std::thread first([&] { a = run(uiA); });
+  std::thread second([&] { b = run(uiB); });
+  first.join();
+  second.join();
+  EXPECT_EQ(a.status, 0) << a.out << a.err;
+  EXPECT_EQ(b.status, 0) << b.out << b.err;
+  EXPECT_EQ(central(L"select count(*) from project where dir like 'C:\\a_\\' or dir like 'C:\\b_\\'"),
+            L"1 " + std::to_wstring(2 * kEach) + L"\r\n");
+  EXPECT_EQ(central(L"select client from project where dir = 'C:\\b3\\'"), L"1 \"業主b3\"\r\n");
 }
 
 TEST_F(CaseManager, TheModuleSetsItsSymbolAndRefusesUnknownCodes) {
