@@ -262,7 +262,8 @@ TEST_F(CaseManager, TwoHostsAddingCasesAtOnceLoseNone) {
   EXPECT_EQ(b.status, 0) << b.out << b.err;
   EXPECT_EQ(central(L"select count(*) from project where dir like 'C:\\a_\\' or dir like 'C:\\b_\\'"),
             L"1 " + std::to_wstring(2 * kEach) + L"\r\n");
-  EXPECT_EQ(central(L"select client from project where dir = 'C:\\b3\\'"), L"1 \"業主b3\"\r\n");
+  EXPECT_EQ(central(L"select client from project where dir = 'C:\\b3\\'"), L"1 \"業主b3\"\r\n")
+      << plat::utf8(central(L"select * from project"));
 }
 
 TEST_F(CaseManager, TheModuleSetsItsSymbolAndRefusesUnknownCodes) {

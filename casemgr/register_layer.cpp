@@ -4,6 +4,7 @@
 #include "host/ads.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/machine_lock.h"
 
 namespace casemgr {
 
@@ -30,6 +31,9 @@ void RegisterLayer::selectDatabase(const std::wstring& folder) const {
 
 Rows RegisterLayer::runStatement(const std::wstring& statement) const {
   if (statement.size() > kStatementLimit) return {};
+  // The statement and the reading of its rows, with no other host's query in between (kcCore's
+  // sql takes the same lock inside this one).
+  plat::MachineLock exchange("KCAD.OUT", std::chrono::seconds(10));
   resbuf* result = invokeWithText(L"sql", statement);
   bool rows = result && result->restype == RTSHORT && result->resval.rint >= 1;
   acutRelRb(result);

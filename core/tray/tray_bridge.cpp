@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 #include "platform/copydata.h"
 #include "platform/files.h"
+#include "platform/machine_lock.h"
 #include "platform/msgbox.h"
 #include "platform/process_start.h"
 #include "platform/registry.h"
@@ -127,6 +128,9 @@ int sql(resbuf* args) {
   }
   int answer = 0;
   {
+    // The result file is one for the machine: no other host's query may fill it between this
+    // request and the caller's reading of it (a caller that reads holds the lock around both).
+    plat::MachineLock exchange(kResultFileLock, kRequestTimeout);
     plat::ResourceOverride own(kc::thisModule().resources());
     Commander receiver;
     sendRequest(*statement);

@@ -13,6 +13,9 @@ constexpr int IDS_TRAY_MISSING = 116;  // "因防毒軟體誤判刪除部份檔�
 constexpr int IDS_TRAY_TITLE = 128;  // "KORA CAD 系統匣程式"
 constexpr int IDD_COMMANDER = 273;  // the receiver window "KORA CAD Commander"
 
+// The machine lock of the result file "KCAD.OUT": a statement and the reading of its rows.
+inline constexpr const char* kResultFileLock = "KCAD.OUT";
+
 // The suite's support page, opened when the tray program cannot be started.
 inline constexpr const wchar_t* kSupportPage = L"https://www.koracad.com.tw/faq/";
 
