@@ -16,6 +16,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/format.h"
 
 namespace host {
 
@@ -72,12 +73,11 @@ Session* Session::active() { return activeSession; }
 Document& Session::newDocument() {
   std::wstring folder = plat::currentDirectory();
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  wchar_t name[32];
-  std::swprintf(name, 32, L"Drawing%d.dwg", ++untitledCount_);
+  std::wstring name = plat::format(L"Drawing%d.dwg", ++untitledCount_);
   documents_.push_back(std::make_unique<Document>(folder + name));
   Document& doc = *documents_.back();
   SysVars& vars = doc.database().vars();
-  vars.setReadOnly(L"DWGNAME", std::wstring(name));
+  vars.setReadOnly(L"DWGNAME", name);
   vars.setReadOnly(L"DWGPREFIX", folder);
   vars.setReadOnly(L"DWGTITLED", short(0));
   if (!interpreter_)
