@@ -14,8 +14,10 @@
 #include "numberpad/number_pad.h"
 #include "numbers/number_handlers.h"
 #include "pickers/picker_handlers.h"
+#include "registry/registry_handlers.h"
 #include "strings/string_handlers.h"
 #include "suite_version.h"
+#include "tray/tray_bridge.h"
 #include "workstate/input_handlers.h"
 
 // kcCore's resource tables, compiled from resources/kcCore.rc.
@@ -67,9 +69,10 @@ const kc::FunctionRow kFunctions[] = {
     LATER("cxl"),
     LATER("blkext"), LATER("blk2sld"),
     LATER("curv_len"), LATER("curv_area"), LATER("curv_cen"), LATER("clockwise_polygon"),
-    LATER("sql"), LATER("open_db"), LATER("close_db"), LATER("rglset"), LATER("rgcset"),
-    LATER("rglval"), LATER("rgcval"), LATER("rglkls"), LATER("rgckls"), LATER("rglvls"),
-    LATER("rgcvls"),
+    {L"sql", core::fn::sql}, {L"open_db", core::fn::open_db}, {L"close_db", core::fn::close_db},
+    {L"rglset", core::fn::rglset}, {L"rgcset", core::fn::rgcset},
+    {L"rglval", core::fn::rglval}, {L"rgcval", core::fn::rgcval}, {L"rglkls", core::fn::rglkls},
+    {L"rgckls", core::fn::rgckls}, {L"rglvls", core::fn::rglvls}, {L"rgcvls", core::fn::rgcvls},
     {L"k_about", core::k_about},
     {L"c:digit", core::c_digit},
     {L"kce", core::fn::kce}, {L"k_phrase", core::fn::k_phrase}, {L"chhlp", core::fn::chhlp},
@@ -96,6 +99,9 @@ class CoreModule : public kc::Module {
 
  protected:
   void onInit(void*) override {
+    // The tray is found through the user's record, which a first session has not seeded yet.
+    core::seedUserRecord();
+    core::startTrayProgram();
     suiteVersion = 0;
     if (auto root = installationRoot()) suiteVersion = core::syncSuiteVersion(*root);
   }

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libmuparser-dev
-  libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev fonts-arphic-uming fonts-liberation
+  libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libsqlite3-dev fonts-arphic-uming fonts-liberation
   libedit-dev
 )
 missing=()

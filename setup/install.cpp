@@ -13,6 +13,7 @@
 #include "data_files.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/process_start.h"
 #include "platform/registry.h"
 
 namespace setup {
@@ -72,6 +73,14 @@ std::wstring startupLisp(const InstallOptions& options, const std::vector<std::w
   return text;
 }
 
+// The tray program's installation copy: its launcher with the first three bytes changed, so
+// that nothing takes the copy for a program; kcCore rebuilds "kcApp.ex0" from it.
+std::string trayInstallationCopy() {
+  std::string bytes = plat::launcherStub("kcApp");
+  bytes.replace(0, 3, "KC_");
+  return bytes;
+}
+
 // The host's profile of the current user: where it finds the start-up LISP.
 void writeUserProfile(const std::wstring& root) {
   auto profile = plat::reg::Key::create(plat::reg::Root::CurrentUser, kProfileKey);
@@ -129,6 +138,7 @@ void install(const InstallOptions& options) {
   }
   installDataFiles(options.dataFrom.empty() ? options.modulesFrom / "data" : options.dataFrom, root);
   writeFile(root + L"System\\kcad.ver", plat::utf8(options.version) + "\r\n");
+  writeFile(root + L"System\\kcApp.ex_", trayInstallationCopy());
   writeFile(root + L"Support\\acaddoc.lsp", plat::utf8(startupLisp(options, modules)));
 
   auto machine = plat::reg::Key::create(plat::reg::Root::LocalMachine, kMachineKey);
