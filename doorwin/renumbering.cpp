@@ -2,6 +2,8 @@
 #include "renumbering.h"
 
 #include <cwchar>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/registry.h"
@@ -31,32 +33,40 @@ const std::wstring& keyText(const SortEntry& e, SortKey key) {
 // An empty sill (a door) reads as 0.
 double number(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
 
+// A key text and, for the numeric keys, its value, read once.
+struct Key {
+  const std::wstring* text;
+  double value;
+};
+
 // True when `later` belongs before `earlier`: the larger number, or the smaller text by code units.
-bool belongsBefore(const std::wstring& later, const std::wstring& earlier, bool numeric) {
-  return numeric ? number(later) > number(earlier) : later < earlier;
+bool belongsBefore(const Key& later, const Key& earlier, bool numeric) {
+  return numeric ? later.value > earlier.value : *later.text < *earlier.text;
 }
 
 // The entry order of one key: a selection sort of the key texts, then each sorted text traced back
-// to the first unused entry with that text, so that equal keys keep their entry order.
+// to the first entry with that text not taken yet, so that equal keys keep their entry order.
+// (A door's empty sill and a window's "0.00" are equal as numbers but not as texts: the selection
+// sort decides which group comes first, the trace keeps each group in entry order.)
 std::vector<int> orderFor(const std::vector<SortEntry>& entries, SortKey key) {
-  std::vector<std::wstring> sorted, unused;
-  for (const SortEntry& e : entries) sorted.push_back(keyText(e, key));
-  unused = sorted;
   const bool numeric = numericKey(key);
+  std::vector<Key> sorted;
+  sorted.reserve(entries.size());
+  for (const SortEntry& e : entries) {
+    const std::wstring& text = keyText(e, key);
+    sorted.push_back({&text, numeric ? number(text) : 0.0});
+  }
   for (std::size_t i = 0; i < sorted.size(); ++i)
     for (std::size_t j = i + 1; j < sorted.size(); ++j)
       if (belongsBefore(sorted[j], sorted[i], numeric)) std::swap(sorted[i], sorted[j]);
-  // A used entry's text becomes a backquote, which no shown text is; texts that compare equal as
-  // numbers but differ as texts cannot occur, as every size is shown with two decimals.
+  // the entries of each text in entry order, taken from the front as the sorted texts ask for them
+  std::unordered_map<std::wstring_view, std::pair<std::vector<int>, std::size_t>> byText;
+  for (std::size_t k = 0; k < entries.size(); ++k) byText[keyText(entries[k], key)].first.push_back(int(k));
   std::vector<int> order;
-  for (const std::wstring& text : sorted) {
-    for (std::size_t k = 0; k < unused.size(); ++k) {
-      if (unused[k] == text) {
-        order.push_back(int(k));
-        unused[k] = L"`";
-        break;
-      }
-    }
+  order.reserve(entries.size());
+  for (const Key& k : sorted) {
+    auto& [indexes, taken] = byText[*k.text];
+    order.push_back(indexes[taken++]);
   }
   return order;
 }
