@@ -296,4 +296,46 @@ TEST_F(DoorWinTest, CombinedBlocksListedInTableOrder) {
   EXPECT_EQ(show(L"(dw_inscomb)"), L"nil");
 }
 
+// ---- the installation gate
+
+class DoorWinModuleTest : public kctest::HostTest {
+ protected:
+  DoorWinModuleTest() : HostTest(false) {}
+};
+
+TEST_F(DoorWinModuleTest, VersionAndInstallationGateEveryCall) {
+  using plat::reg::Key;
+  using plat::reg::Root;
+  struct Case {
+    const wchar_t* version;  // null: the installation key is gone
+    const wchar_t* text;     // the load-error text shown; null when the call runs
+  } cases[] = {
+      {L"2013.01", nullptr},
+      {L"2012.12", L"版本不符無法載入。"},
+      {L"", L"版本不符無法載入。"},
+      {nullptr, L"程式未正常安裝，請重新安裝。"},
+  };
+  for (const Case& c : cases) {
+    if (c.version) {
+      Key::create(Root::CurrentUser, L"Software\\Vantor\\KORA_CAD")->setString(L"Version", c.version);
+    } else {
+      Key::deleteTree(Root::CurrentUser, L"Software\\Vantor\\KORA_CAD");
+    }
+    plat::scripted::reset();
+    takeOutput();
+    ASSERT_TRUE(session().loadModule(L"kcDoorWin"));
+    EXPECT_EQ(takeOutput(), c.text ? L"" : L"\n門窗模組載入.");
+    EXPECT_EQ(show(L"(dw_sort nil)"), L"nil");  // nobody acts: the dialog is cancelled
+    auto& boxes = plat::scripted::shownMessageBoxes();
+    if (!c.text) {
+      EXPECT_TRUE(boxes.empty());
+    } else {
+      ASSERT_EQ(boxes.size(), 1u) << plat::utf8(c.text);
+      EXPECT_EQ(boxes[0].text, c.text);
+      EXPECT_EQ(boxes[0].caption, L"KORA CAD");
+    }
+    session().unloadModule(L"kcDoorWin");
+  }
+}
+
 }  // namespace

@@ -141,6 +141,7 @@ class DoorWinModule : public kc::Module {
                 .versionThreshold = 2013.01,
                 .folders = {},
                 .loadMessage = L"\n門窗模組載入.",
+                .loadMessageOnlyWhenInstalled = true,
                 .versionTextId = 5103,
                 .installTextId = 5104}) {
     kcDoorWinResources(resourceSet());
