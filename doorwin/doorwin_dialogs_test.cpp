@@ -148,6 +148,53 @@ TEST_F(DoorWinTest, BrowseShowsCountsUnderEachOpeningOrOnItsLine) {
   EXPECT_EQ(show(call), L"nil");
 }
 
+TEST_F(DoorWinTest, RecordListsAreReadUpToTheFirstBrokenRecord) {
+  struct Case {
+    const wchar_t* records;
+    std::vector<std::wstring> numbers;
+  } cases[] = {
+      {L"'((\"D1\" 1101 \"木門\" 90 0 210) \"D2\" (\"D3\" 1101 \"木門\" 90 0 210))", {L"D1"}},  // not a list
+      {L"'((\"D1\" 1101 \"木門\" 90 0 210) (12 1101 \"木門\" 90 0 210))", {L"D1"}},    // number not a text
+      {L"'((\"D1\" 1101 \"木門\" 90 0 210) (\"D2\" 1101.0 \"木門\" 90 0 210))", {L"D1"}},  // type a real
+      {L"'((\"D1\" 1101 \"木門\" 90 0 210) (\"D2\" 70000 \"木門\" 90 0 210))", {L"D1"}},  // type too big
+      {L"'((\"D1\" 1101 nil 90 0 210) (\"D2\" 1101 \"木門\" 90 0 210))", {}},          // material nil
+      {L"'((\"D1\" 1101 \"木門\" \"90\" (1 2) 210) (\"D2\" 1101 \"木門\"))", {L"D1", L"D2"}},  // sizes read as 0
+      {L"nil", {}},
+      {L"\"D1\"", {}},
+  };
+  for (const Case& c : cases) {
+    // the count groups after the list are still found, however early the records stopped
+    plat::scripted::onNextWindow([&](Ui& ui) {
+      std::vector<std::wstring> numbers;
+      for (const std::wstring& line : ui.items(kTree)) numbers.push_back(line.substr(4, line.find(L' ', 4) - 4));
+      EXPECT_EQ(numbers, c.numbers) << plat::utf8(c.records);
+      if (!c.numbers.empty()) EXPECT_NE(ui.items(kTree)[0].find(L"7樘"), std::wstring::npos);
+    }, L"門窗資料瀏覽");
+    eval(L"(setq C_SDD 1)");
+    EXPECT_EQ(show(L"(dw_browse " + std::wstring(c.records) + L" '((\"g\" (\"1F\" 7))))"), L"nil");
+  }
+  plat::scripted::onNextWindow([](Ui& ui) {
+    EXPECT_EQ(ui.itemText(kList, 0, 1), L"0.00");
+    EXPECT_EQ(ui.itemText(kList, 1, 3), L"0.00");
+  }, L"門窗列表");
+  show(L"(dw_list \"D1\" 1 nil '((\"D1\" 1101 \"木門\" \"90\" (1 2) 210) (\"D2\" 1101 \"木門\")))");
+}
+
+TEST_F(DoorWinTest, ScheduleNumbersStopAtTheFirstRecordWithoutANumber) {
+  eval(L"(setq dw_db '((\"D1\" 1101) (\"AB3\") (5 \"D7\") (\"D7\")))");
+  plat::scripted::onNextWindow([](Ui& ui) {
+    ui.replaceText(kNumber, L"D7");
+    ui.click(plat::IDOK);  // dw_db's reading stopped before D7
+  }, L"門窗列表");
+  EXPECT_EQ(show(L"(dw_list \"D1\" 1 T " + std::wstring(kRecords) + L")"), L"\"D7\"");
+  eval(L"(setq dw_db \"not a list\")");
+  plat::scripted::onNextWindow([](Ui& ui) {
+    ui.replaceText(kNumber, L"AB3");
+    ui.click(plat::IDOK);
+  }, L"門窗列表");
+  EXPECT_EQ(show(L"(dw_list \"D1\" 1 T " + std::wstring(kRecords) + L")"), L"\"AB3\"");
+}
+
 // ---- dw_modify
 
 TEST_F(DoorWinTest, ModifyEditsThroughTheNumberPadAndTheMaterialList) {
