@@ -112,6 +112,12 @@ TEST_F(DoorWinTest, ListRefusesANumberTheScheduleHasAtAnotherRow) {
 TEST_F(DoorWinTest, ListWithoutANumberOrCancelledIsNil) {
   EXPECT_EQ(show(L"(dw_list 1 1 nil nil)"), L"nil");
   EXPECT_EQ(show(L"(dw_list \"D1\")"), L"nil");
+  // a list as the mode argument is one argument: new-number mode, the records after it
+  plat::scripted::onNextWindow([](Ui& ui) {
+    EXPECT_TRUE(ui.enabled(kNumber));
+    EXPECT_EQ(ui.items(kList).size(), 5u);
+  }, L"門窗列表");
+  EXPECT_EQ(show(L"(dw_list \"D1\" '(1 \"x\") '(\"a\" 2) " + std::wstring(kRecords) + L")"), L"nil");
   plat::scripted::onNextWindow([](Ui& ui) { ui.click(plat::IDCANCEL); }, L"門窗列表");
   EXPECT_EQ(show(L"(dw_list \"D1\" 1 nil " + std::wstring(kRecords) + L")"), L"nil");
 }
@@ -168,7 +174,9 @@ TEST_F(DoorWinTest, RecordListsAreReadUpToTheFirstBrokenRecord) {
       std::vector<std::wstring> numbers;
       for (const std::wstring& line : ui.items(kTree)) numbers.push_back(line.substr(4, line.find(L' ', 4) - 4));
       EXPECT_EQ(numbers, c.numbers) << plat::utf8(c.records);
-      if (!c.numbers.empty()) EXPECT_NE(ui.items(kTree)[0].find(L"7樘"), std::wstring::npos);
+      if (!c.numbers.empty()) {
+        EXPECT_NE(ui.items(kTree)[0].find(L"7樘"), std::wstring::npos);
+      }
     }, L"門窗資料瀏覽");
     eval(L"(setq C_SDD 1)");
     EXPECT_EQ(show(L"(dw_browse " + std::wstring(c.records) + L" '((\"g\" (\"1F\" 7))))"), L"nil");

@@ -56,10 +56,10 @@ int dw_list(resbuf* args) {
   doorwin::ListDialog::Options options{.initialNumber = rb->resval.rstring};
   rb = rb->rbnext;
   if (rb->restype == RTSHORT) options.titles = rb->resval.rint;
-  rb = rb->rbnext;
+  doorwin::skipArgument(rb);
   if (rb) {
     options.newNumber = rb->restype != RTNIL;
-    rb = rb->rbnext;
+    doorwin::skipArgument(rb);
   }
   std::vector<Record> records = doorwin::readRecords(rb);
   plat::ResourceOverride own(kc::thisModule().resources());

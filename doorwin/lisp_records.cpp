@@ -59,6 +59,8 @@ bool readRecord(const resbuf*& rb, Record& r) {
 
 }  // namespace
 
+void skipArgument(const resbuf*& rb) { skipElement(rb); }
+
 std::vector<Record> readRecords(const resbuf*& rb) {
   std::vector<Record> records;
   if (!rb) return records;

@@ -17,6 +17,9 @@ namespace doorwin {
 // argument can be read even when the records stopped early.
 std::vector<Record> readRecords(const resbuf*& rb);
 
+// Moves past one argument: an atom, or a whole list.
+void skipArgument(const resbuf*& rb);
+
 // The numbers of the records of dw_db, in list order; none when the symbol cannot be read.
 std::vector<std::wstring> scheduleNumbers();
 
