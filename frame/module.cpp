@@ -57,7 +57,8 @@ void Module::initApplication(void* appId) {
     linker->registerAppMDIAware(appId);
   }
   if (traits_.checksInstallation) checkInstallation();
-  if (!traits_.loadMessage.empty()) acutPrintf(L"%ls", traits_.loadMessage.c_str());
+  const bool quiet = traits_.loadMessageOnlyWhenInstalled && !loadError_.empty();
+  if (!traits_.loadMessage.empty() && !quiet) acutPrintf(L"%ls", traits_.loadMessage.c_str());
   onInit(appId);
 }
 

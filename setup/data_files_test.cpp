@@ -39,14 +39,17 @@ TEST_F(DataFiles, AreWrittenInBig5WithCrLf) {
   EXPECT_EQ(installed("Law/法規/建築技術規則.txt"), plat::fromWide(950, L"第一條\r\n樓梯寬度\r\n"));
 }
 
-TEST_F(DataFiles, ReinstallingKeepsTheUsersPhrasesAndRenewsTheRest) {
+TEST_F(DataFiles, ReinstallingKeepsTheUsersPhrasesAndMaterialsAndRenewsTheRest) {
   source("GUsr/KCAD_00.PHS", "客廳\n");
+  source("Usr/kcad_dor.mat", "木門\n");
   source("Help/4spc.hlp", "[0061]\n");
   install();
   std::ofstream(machine.drive() / "KORA_CAD" / "GUsr" / "KCAD_00.PHS", std::ios::binary) << "mine\r\n";
+  std::ofstream(machine.drive() / "KORA_CAD" / "Usr" / "kcad_dor.mat", std::ios::binary) << "my door\r\n";
   std::ofstream(machine.drive() / "KORA_CAD" / "Help" / "4spc.hlp", std::ios::binary) << "old\r\n";
   install();
   EXPECT_EQ(installed("GUsr/KCAD_00.PHS"), "mine\r\n");
+  EXPECT_EQ(installed("Usr/kcad_dor.mat"), "my door\r\n");
   EXPECT_EQ(installed("Help/4spc.hlp"), "[0061]\r\n");
 }
 

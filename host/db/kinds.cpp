@@ -112,7 +112,8 @@ std::vector<Kind> buildKinds() {
          {g(40, 297), point(10, Point{210, 148.5, 0}), g(41, 420), point(11, kNormal), point(12, kOrigin)});
   record(L"DIMSTYLE", L"AcDbDimStyleTableRecord", {});
 
-  k.push_back({L"BLOCK", C::BlockBegin, L"BLOCK", {required(2), g(70, 0), point(10, kOrigin)}});
+  // 4: the block's description (its comments)
+  k.push_back({L"BLOCK", C::BlockBegin, L"BLOCK", {required(2), g(70, 0), point(10, kOrigin), optional(4)}});
   k.push_back({L"ENDBLK", C::BlockEnd});
 
   k.push_back({L"DICTIONARY", C::Object, L"", {marker(L"AcDbDictionary"), g(280, 0), g(281, 1)},

@@ -53,6 +53,7 @@ class Module {
     double versionThreshold = 2007.01;
     std::vector<FolderValue> folders;  // read in this order
     std::wstring loadMessage;  // printed at init; empty for none
+    bool loadMessageOnlyWhenInstalled = false;  // left out when there is a load-error text
     bool guardedDispatch = false;  // catch what a step of a call throws
     // The string ids of the two load-error texts in the module's own table; the frame's texts
     // (resources/frame.rc) serve modules that have none of their own.
