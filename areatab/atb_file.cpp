@@ -5,6 +5,7 @@
 
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "text_files.h"
 
 namespace areatab {
 
@@ -12,15 +13,9 @@ std::wstring atbPath(const std::wstring& folder, const std::wstring& name) { ret
 
 AtbRead loadAtb(const std::wstring& path, const WidthSplitter& split, SpcTbLayout& layout) {
   layout = SpcTbLayout();
-  std::FILE* file = plat::openFile(path, L"rb");
-  if (!file) return AtbRead::NotOpened;
-  std::string bytes;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, n);
-  const bool failed = std::ferror(file);
-  std::fclose(file);
-  if (failed) return AtbRead::NotOpened;
-  return parseAtb(bytes, plat::ansiCodePage(), split, layout);
+  auto bytes = readFileBytes(path);
+  if (!bytes) return AtbRead::NotOpened;
+  return parseAtb(*bytes, plat::ansiCodePage(), split, layout);
 }
 
 AtbSave saveAtb(const std::wstring& path, const SpcTbLayout& layout, unsigned codePage, int* badCell) {

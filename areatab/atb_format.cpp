@@ -8,39 +8,11 @@
 #include <iterator>
 
 #include "platform/codepage.h"
+#include "text_files.h"
 
 namespace areatab {
 
 namespace {
-
-// Lines of a file as a text-mode fgets into a 100-byte buffer reads them: CR LF is one line
-// feed, a line longer than the buffer comes in pieces. Each line is stripped of its line end.
-class LineReader {
- public:
-  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
-
-  std::optional<std::string> next() {
-    if (rest_.empty()) return std::nullopt;
-    std::string line;
-    while (line.size() < kLineChars && !rest_.empty()) {
-      if (rest_.starts_with("\r\n")) {
-        rest_.remove_prefix(2);
-        return line;
-      }
-      const char c = rest_.front();
-      rest_.remove_prefix(1);
-      if (c == '\n') {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        return line;
-      }
-      line += c;
-    }
-    return line;
-  }
-
- private:
-  std::string_view rest_;
-};
 
 // True when the texts are equal without regard to ASCII letter case.
 bool equalIgnoringCase(std::wstring_view a, std::wstring_view b) {
@@ -107,7 +79,7 @@ std::string formatAtb(const SpcTbLayout& layout, unsigned codePage) {
 
 AtbRead parseAtb(std::string_view bytes, unsigned codePage, const WidthSplitter& split, SpcTbLayout& layout) {
   layout = SpcTbLayout();
-  LineReader lines(bytes);
+  LineReader lines(bytes, kLineChars);
   auto header = lines.next();
   if (!header || !equalIgnoringCase(plat::toWide(codePage, *header), kHeader)) return AtbRead::WrongFormat;
 
