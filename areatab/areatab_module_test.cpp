@@ -352,5 +352,34 @@ TEST_F(AreaTabTest, ViewerWithoutATextAnswersZeroAndShowsNothing) {
   }
 }
 
+// The layouts kcsetup installs in the user folder are offered by the file selection, read as
+// this module writes them (byte for byte), and fit every rule of the file.
+TEST_F(AreaTabTest, InstalledLayoutsAreOfferedAndReadBackExactly) {
+  const std::wstring folder = L"C:\\KORA_CAD\\Usr\\";
+  const std::vector<std::wstring> names{L"公共設施面積表.ATB", L"各層面積表.ATB", L"面積計算總表.ATB"};
+  for (const std::wstring& name : names) {
+    SCOPED_TRACE(plat::utf8(name));
+    const SpcTbLayout layout = load(folder + name);
+    EXPECT_EQ(formatAtb(layout, 950), bytesOf(folder + name));
+    EXPECT_EQ(firstUnfitCell(layout, 950), -1);
+    EXPECT_GE(layout.segmentCount(), 8);
+    EXPECT_FALSE(layout.cell(0, 0).empty());
+  }
+  plat::reg::Key::create(plat::reg::Root::CurrentUser, kc::kInstallKey)->setString(L"KCADUSR", folder);
+  restartSession();
+  ASSERT_TRUE(session().loadModule(L"kcCore"));
+  ASSERT_TRUE(session().loadModule(L"kcAreaTab"));
+  plat::scripted::onNextWindow(
+      [&](Ui& ui) {
+        auto items = ui.items(plat::IDC_FILE_LIST);
+        for (const std::wstring& name : names) EXPECT_NE(std::find(items.begin(), items.end(), name), items.end());
+        ui.select(plat::IDC_FILE_LIST, std::wstring(L"各層面積表.ATB"));
+        ui.click(plat::IDOK);
+      },
+      L"開啟/新增積計算表");
+  plat::scripted::onNextWindow([](Ui& ui) { ui.click(plat::IDOK); }, L"#3022");
+  EXPECT_EQ(show(L"(k_SpcTbl)"), L"\"C:\\\\KORA_CAD\\\\Usr\\\\各層面積表.atb\"");
+}
+
 }  // namespace
 }  // namespace areatab

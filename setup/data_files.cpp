@@ -14,8 +14,9 @@ namespace setup {
 
 namespace {
 
-// Files the users edit after installation: a reinstallation keeps theirs.
-bool isUserData(std::wstring_view path) { return path.starts_with(L"GUsr\\"); }
+// Files the users edit after installation (the phrase library in GUsr, the area-table layouts
+// in Usr): a reinstallation keeps theirs.
+bool isUserData(std::wstring_view path) { return path.starts_with(L"GUsr\\") || path.starts_with(L"Usr\\"); }
 
 // A data text as installed: in the ANSI code page, with CR LF line ends.
 std::string installedText(const std::filesystem::path& source) {
