@@ -181,6 +181,42 @@ TEST_F(AreaTabTest, EditPadsCellsSavesAtOnceAndReadsWidthsThroughStrlist) {
   EXPECT_EQ(saved.segments, sample().segments);
 }
 
+TEST_F(AreaTabTest, SaveThatCannotWriteSaysSo) {
+  const std::wstring path = L"C:\\Tables\\t.atb";
+  saveSample(path);
+  const std::string before = bytesOf(path);
+  plat::scripted::answerNextFileDialog(path);
+  plat::scripted::onNextWindow(
+      [&](Ui& ui) {
+        ASSERT_TRUE(plat::setAttributes(path, plat::FILE_ATTRIBUTE_READONLY));  // locked meanwhile
+        ui.click(kEdit);
+        ui.click(plat::IDOK);
+      },
+      L"#3022");
+  plat::scripted::onNextWindow([](Ui& ui) { ui.click(plat::IDOK); }, L"#103");
+  EXPECT_EQ(show(L"(k_SpcTbl)"), L"\"C:\\\\Tables\\\\t.atb\"");
+  const auto& boxes = plat::scripted::shownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, L"無法寫入面積表檔 C:\\Tables\\t.atb，請確認該檔案與資料夾可以寫入。");
+  EXPECT_EQ(bytesOf(path), before);
+}
+
+TEST_F(AreaTabTest, WithoutStrlistTheWidthsStayAtTheirDefaults) {
+  restartSession();  // kcCore not loaded: the widths line cannot be split
+  ASSERT_TRUE(session().loadModule(L"kcAreaTab"));
+  saveSample(L"C:\\Tables\\t.atb");
+  plat::scripted::answerNextFileDialog(L"C:\\Tables\\t.atb");
+  plat::scripted::onNextWindow([](Ui& ui) { ui.click(kEdit); }, L"#3022");
+  plat::scripted::onNextWindow(
+      [](Ui& ui) {
+        EXPECT_EQ(grid(ui).cellText(1, 1), L"8");
+        EXPECT_EQ(grid(ui).cellText(2, 1), L"");  // nothing after the widths was read either
+      },
+      L"#103");
+  EXPECT_EQ(show(L"(k_SpcTbl)"), L"nil");
+  EXPECT_TRUE(plat::scripted::shownMessageBoxes().empty());
+}
+
 TEST_F(AreaTabTest, TooLongCellIsRefusedAtTheGridAndTheFileStaysReadable) {
   const std::wstring path = L"C:\\Tables\\t.atb";
   saveSample(path);

@@ -14,8 +14,7 @@ namespace areatab {
 
 namespace {
 
-constexpr int IDD_TABLE = 3022, IDC_PANEL = 2110, IDC_EDIT = 2032, IDC_RECHOOSE = 2034, IDC_HELP = 2050,
-              IDI_AREATAB = 4002;
+constexpr int IDD_TABLE = 3022, IDC_PANEL = 2110, IDC_EDIT = 2032, IDC_RECHOOSE = 2034;
 
 // Loads a table file; a file of another format says so, as the LISP side's reader does.
 SpcTbLayout loadTable(const std::wstring& path) {
@@ -86,12 +85,6 @@ class SpcTbExe : public AreaDialog {
 };
 
 }  // namespace
-
-bool AreaDialog::onInitDialog() {
-  setIcon(plat::loadIcon(IDI_AREATAB));
-  onClicked(IDC_HELP, [this] { showHelp(helpTopic_); });
-  return true;
-}
 
 std::optional<TableFile> chooseTableFile(plat::Window* owner, const std::wstring& startFolder) {
   plat::OpenFileRequest request{.title = L"開啟/新增積計算表",

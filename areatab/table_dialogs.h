@@ -8,6 +8,7 @@
 
 #include "atb_format.h"
 #include "platform/dialog.h"
+#include "segment_edit.h"
 
 namespace areatab {
 
@@ -24,12 +25,6 @@ std::optional<TableFile> runTableDialog(const TableFile& file, plat::Window* own
 
 // Runs the result viewer on a result file: 99 "放到圖形上", 98 "儲存文字檔", 0 otherwise.
 int runResultViewer(const std::wstring& path, plat::Window* owner);
-
-}  // namespace areatab
-
-namespace areatab {
-
-using Segments = std::array<Segment, kSegmentSlots>;
 
 // Runs the editing dialog on a copy of a layout; the edited layout when it ends with "儲 存".
 std::optional<SpcTbLayout> runEditDialog(const SpcTbLayout& layout, plat::Window* owner);
