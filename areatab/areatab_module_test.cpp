@@ -382,10 +382,11 @@ TEST_F(AreaTabTest, ResultViewerListsTheFileAndAnswersTheChosenAction) {
 }
 
 TEST_F(AreaTabTest, ViewerWithoutATextAnswersZeroAndShowsNothing) {
-  for (const wchar_t* call : {L"(k_SpcTblView 5)", L"(k_SpcTblView)", L"(k_SpcTblView nil \"a\")"}) {
+  plat::scripted::onNextWindow([](Ui&) { ADD_FAILURE() << "a window opened"; });
+  for (const wchar_t* call : {L"(k_SpcTblView 5)", L"(k_SpcTblView)", L"(k_SpcTblView nil \"a\")"})
     EXPECT_EQ(show(call), L"0") << plat::utf8(call);
-    EXPECT_TRUE(plat::topLevelWindows().empty() || plat::scripted::writtenSnapshots().empty());
-  }
+  EXPECT_EQ(plat::scripted::pendingScenes(), 1u);
+  plat::scripted::clearScenes();
 }
 
 // The layouts kcsetup installs in the user folder are offered by the file selection, read as
