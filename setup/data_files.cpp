@@ -14,8 +14,8 @@ namespace setup {
 
 namespace {
 
-// Files the users edit after installation (the phrases, the material lists of the user folder):
-// a reinstallation keeps theirs.
+// Files the users edit after installation (the phrase library in GUsr; the material lists and
+// area-table layouts in Usr): a reinstallation keeps theirs.
 bool isUserData(std::wstring_view path) { return path.starts_with(L"GUsr\\") || path.starts_with(L"Usr\\"); }
 
 // A data text as installed: in the ANSI code page, with CR LF line ends.

@@ -1,5 +1,5 @@
 // Installing the data files: UTF-8 sources written in Big5 with CR LF, the users' phrase
-// library kept on reinstallation while the rest is renewed, and a character Big5 lacks refused.
+// library and area-table layouts kept on reinstallation while the rest is renewed, and a character Big5 lacks refused.
 #include "data_files.h"
 
 #include <gtest/gtest.h>
@@ -42,14 +42,17 @@ TEST_F(DataFiles, AreWrittenInBig5WithCrLf) {
 TEST_F(DataFiles, ReinstallingKeepsTheUsersPhrasesAndMaterialsAndRenewsTheRest) {
   source("GUsr/KCAD_00.PHS", "客廳\n");
   source("Usr/kcad_dor.mat", "木門\n");
+  source("Usr/各層面積表.ATB", "K O R A  CAD  Area-Table File V1.0\n");
   source("Help/4spc.hlp", "[0061]\n");
   install();
   std::ofstream(machine.drive() / "KORA_CAD" / "GUsr" / "KCAD_00.PHS", std::ios::binary) << "mine\r\n";
   std::ofstream(machine.drive() / "KORA_CAD" / "Usr" / "kcad_dor.mat", std::ios::binary) << "my door\r\n";
+  std::ofstream(machine.drive() / "KORA_CAD" / "Usr" / "各層面積表.ATB", std::ios::binary) << "edited\r\n";
   std::ofstream(machine.drive() / "KORA_CAD" / "Help" / "4spc.hlp", std::ios::binary) << "old\r\n";
   install();
   EXPECT_EQ(installed("GUsr/KCAD_00.PHS"), "mine\r\n");
   EXPECT_EQ(installed("Usr/kcad_dor.mat"), "my door\r\n");
+  EXPECT_EQ(installed("Usr/各層面積表.ATB"), "edited\r\n");
   EXPECT_EQ(installed("Help/4spc.hlp"), "[0061]\r\n");
 }
 

@@ -180,7 +180,7 @@ class FileOpenDialog : public Dialog {
     if (getAttributes(path) == INVALID_FILE_ATTRIBUTES && !request_.defaultExtension.empty() &&
         splitPath(path).extension.empty() && getAttributes(path + L"." + request_.defaultExtension) != INVALID_FILE_ATTRIBUTES)
       path += L"." + request_.defaultExtension;
-    if (getAttributes(path) == INVALID_FILE_ATTRIBUTES) {
+    if (getAttributes(path) == INVALID_FILE_ATTRIBUTES && request_.fileMustExist) {
       messageBox(this, typed + L"\n找不到檔案。\n請確認提供的檔名是否正確。", text(), MB_OK | MB_ICONWARNING);
       return;
     }

@@ -27,6 +27,7 @@ struct OpenFileRequest {
   std::wstring initialFolder;  // empty or missing: the current folder
   std::wstring fileName;  // proposed in the name field
   std::wstring defaultExtension;  // added to a typed name that has none when that file is missing
+  bool fileMustExist = true;  // false: a typed name of a missing file is an answer (a new file)
 };
 
 // The chosen file's Windows path, or nothing when cancelled.
