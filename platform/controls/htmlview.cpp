@@ -278,6 +278,7 @@ bool HtmlView::navigate(std::wstring_view path) {
   location_ = path;
   ++navigations_;
   blocks_.clear();
+  pictures_.clear();
   auto file = containerEnabled ? resolve(path) : std::nullopt;
   htmlDocPtr doc = nullptr;
   std::ifstream in;
@@ -318,6 +319,12 @@ std::wstring HtmlView::pageText() const {
   return out;
 }
 
+const Bitmap& HtmlView::picture(const std::wstring& src) const {
+  auto it = pictures_.find(src);
+  if (it == pictures_.end()) it = pictures_.emplace(src, loadPicture(location_, src)).first;
+  return it->second;
+}
+
 int HtmlView::lineHeight() const { return font()->metrics().height + 2; }
 
 int HtmlView::layout(DC* dc, int width, int top, std::vector<Link>* links) const {
@@ -347,7 +354,7 @@ int HtmlView::layout(DC* dc, int width, int top, std::vector<Link>* links) const
         y += 8;
         break;
       case Block::Kind::Image: {
-        Bitmap picture = loadPicture(location_, b.image);
+        const Bitmap& picture = this->picture(b.image);
         if (picture.empty()) {  // its alternative text, in a frame, as browsers show a missing one
           int h = lineHeight() + 4;
           if (dc) {

@@ -4,6 +4,7 @@
 // libxml2).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,9 @@ class HtmlView : public Window {
  private:
   // Lays the page out at a width from a top; paints when given a DC; the height it takes.
   int layout(DC* dc, int width, int top, std::vector<Link>* links) const;
+  const Bitmap& picture(const std::wstring& src) const;  // read once a page
   std::wstring location_;
+  mutable std::map<std::wstring, Bitmap> pictures_;
   std::vector<Block> blocks_;
   int navigations_ = 0;
 };
