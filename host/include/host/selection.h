@@ -24,7 +24,7 @@ SetPtr find(std::int64_t id);
 void hold(const SetPtr& set);
 bool release(std::int64_t id);
 
-// What the user is asked to pick. `single` for ":S"; `at` when the pick is a given point.
+// What the user is asked to pick: `single` for ":S", one pick that ends the selection.
 struct PickRequest {
   bool single = false;
 };

@@ -173,10 +173,12 @@ const char* stackFloor(bool handler) {
 }
 
 DepthGuard::DepthGuard(Interpreter& in) : in_(in) {
-  char here;
+  // The frame's own address on the thread's stack (a local's address may lie on a sanitizer's
+  // separate stack of frames instead).
+  auto here = static_cast<const char*>(__builtin_frame_address(0));
   // The *error* handler gets some room beyond the limits that stopped the failing code.
   int limit = Interpreter::kMaxDepth + (inHandler ? 200 : 0);
-  if (in_.depth >= limit || &here < stackFloor(inHandler)) throw Error(L"internal stack limit reached (simulated)");
+  if (in_.depth >= limit || here < stackFloor(inHandler)) throw Error(L"internal stack limit reached (simulated)");
   ++in_.depth;
 }
 
@@ -271,7 +273,13 @@ Value Interpreter::eval(const Value& form) {
   if (fn.isCons()) fn = listFunction(fn);
   if (!fn.isFunction()) throw Error(L"bad function: " + prin1String(fn));
   // Most calls have a few arguments: they live on the stack, and only longer calls allocate.
+  // (Under AddressSanitizer, whose frames are far larger, they go to the heap, so that deep
+  // recursion reaches the same depth.)
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr std::size_t kInline = 1;
+#else
   constexpr std::size_t kInline = 6;
+#endif
   Value inlineArgs[kInline];
   std::vector<Value> spilled;
   std::size_t count = 0;

@@ -74,6 +74,19 @@ class BlockPool {
   }
 };
 
+// Under AddressSanitizer every cell comes from the heap, so that a use after free is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPlainHeap = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPlainHeap = true;
+#else
+constexpr bool kPlainHeap = false;
+#endif
+#else
+constexpr bool kPlainHeap = false;
+#endif
+
 // The allocator allocate_shared uses for one object and its reference counts together.
 template <class T>
 struct PoolAllocator {
@@ -82,11 +95,11 @@ struct PoolAllocator {
   template <class U>
   PoolAllocator(const PoolAllocator<U>&) {}
   T* allocate(std::size_t n) {
-    if (n != 1) return static_cast<T*>(::operator new(n * sizeof(T)));
+    if (n != 1 || kPlainHeap) return static_cast<T*>(::operator new(n * sizeof(T)));
     return static_cast<T*>(BlockPool<sizeof(T)>::take());
   }
   void deallocate(T* p, std::size_t n) {
-    if (n != 1) return ::operator delete(p);
+    if (n != 1 || kPlainHeap) return ::operator delete(p);
     BlockPool<sizeof(T)>::give(p);
   }
   template <class U>

@@ -147,7 +147,7 @@ void oldPolyline(Shape& s, const Database& db, ObjectId id, const Groups& g) {
 void textBox(Shape& s, const Groups& g, bool mtext) {
   const Point* at = pointAt(g, 10);
   if (!at) return;
-  double h = realAt(g, mtext ? 40 : 40, 1);
+  double h = realAt(g, 40, 1);
   std::wstring text = textAt(g, 1);
   double w = mtext && realAt(g, 41) > 0 ? realAt(g, 41) : h * 0.8 * std::max<std::size_t>(1, text.size());
   double rot = mtext ? 0 : realAt(g, 50) * kPi / 180;

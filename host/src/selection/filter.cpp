@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwctype>
 #include <vector>
 
 #include "host/wildcard.h"
