@@ -8,7 +8,7 @@
 // expression or script, and makes the exit status 1, as does a module --load cannot load.
 // Without -e or scripts: the interactive command line. The input functions and the host's
 // commands read the person's answers from standard input (a terminal with line editing, or
-// lines piped in); with --ui, nobody answers them and they are cancelled.
+// lines piped in); with --ui and expressions or scripts, nobody answers them and they are cancelled.
 #include <langinfo.h>
 #include <unistd.h>
 
@@ -130,9 +130,10 @@ int run(const Options& options) {
   }
   setup::ensureUserProfile();
   CommandLine out;
-  // The person: a terminal, or lines piped in; a scripted user (--ui) stands in for them instead.
+  // The person: a terminal, or lines piped in; a scripted user (--ui) stands in for them when
+  // kchost runs expressions or scripts.
   std::unique_ptr<host::editor::LineSource> person;
-  if (options.uiScript.empty()) {
+  if (options.uiScript.empty() || options.items.empty()) {
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
       useUtf8Terminal();
       person = std::make_unique<kchost::TerminalLines>(out, options.machine / "kchost_history");
