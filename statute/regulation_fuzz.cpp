@@ -6,10 +6,7 @@
 // The test suite runs it for 20 seconds; the long run, from the build folder:
 //   bin/statute_fuzz -timeout=5 -max_len=4096 -max_total_time=3600 statute/statute_fuzz_work <source>/statute/fuzz_corpus
 //
-// The platform's code page functions are replaced here by ICU directly, so that the fuzzer needs
-// only the reader's own sources.
-#include <unicode/ucnv.h>
-
+// The platform's code page functions come from platform/fuzzing/codepage_standin.cpp.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,41 +14,6 @@
 #include "law_search.h"
 #include "platform/codepage.h"
 #include "regulation_text.h"
-
-namespace plat {
-
-namespace {
-UConverter* big5() {
-  static UConverter* converter = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    return ucnv_open("windows-950-2000", &status);
-  }();
-  return converter;
-}
-}  // namespace
-
-std::wstring toWide(unsigned, std::string_view bytes) {
-  UErrorCode status = U_ZERO_ERROR;
-  std::u16string units(bytes.size() * 2 + 1, u'\0');
-  int32_t n = ucnv_toUChars(big5(), units.data(), int32_t(units.size()), bytes.data(), int32_t(bytes.size()), &status);
-  if (U_FAILURE(status)) return std::wstring(bytes.size(), L'?');
-  return std::wstring(units.begin(), units.begin() + n);  // the fuzzer's texts stay in the BMP
-}
-
-std::string fromWide(unsigned, std::wstring_view text, bool* usedDefault) {
-  std::u16string units(text.begin(), text.end());
-  UErrorCode status = U_ZERO_ERROR;
-  std::string bytes(units.size() * 4 + 1, '\0');
-  int32_t n = ucnv_fromUChars(big5(), bytes.data(), int32_t(bytes.size()), units.data(), int32_t(units.size()), &status);
-  if (U_FAILURE(status)) n = 0;
-  bytes.resize(n);
-  if (usedDefault) *usedDefault = false;
-  return bytes;
-}
-
-bool isLeadByte(unsigned, unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-
-}  // namespace plat
 
 namespace {
 

@@ -51,10 +51,6 @@ using lisp::Error;
 using lisp::Value;
 using Args = std::span<const Value>;
 
-void needCount(Args args, std::size_t min, std::size_t max) {
-  if (args.size() < min) throw Error(L"too few arguments");
-  if (args.size() > max) throw Error(L"too many arguments");
-}
 
 const std::wstring& stringArg(Args args, std::size_t i) {
   if (!args[i].isString()) throw Error(L"bad argument type: stringp " + lisp::prin1String(args[i]));
@@ -88,14 +84,14 @@ Value takeVar(resbuf& rb) {
 }
 
 Value getvar(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 1);
+  lisp::arity(args, 1, 1);
   resbuf rb{};
   if (acedGetVar(stringArg(args, 0).c_str(), &rb) != RTNORM) return Value::nil();
   return takeVar(rb);
 }
 
 Value setvar(lisp::Interpreter&, Args args) {
-  needCount(args, 2, 2);
+  lisp::arity(args, 2, 2);
   const std::wstring& name = stringArg(args, 0);
   resbuf* chain = bridge::valueToChain(args[1]);
   int status = acedSetVar(name.c_str(), chain);
@@ -131,7 +127,7 @@ Value groupPair(const Group& g) {
 }
 
 Value entget(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 2);
+  lisp::arity(args, 1, 2);
   ads_name ent{enameArg(args, 0), 0};
   if (args.size() == 1) {
     // Straight from the database: programs call entget in their tightest loops.
@@ -150,7 +146,7 @@ Value entget(lisp::Interpreter&, Args args) {
 
 // entmod and entmake: the list as an entity chain, handed to the database.
 Value withGroups(Args args, int (*apply)(const resbuf*)) {
-  needCount(args, 1, 1);
+  lisp::arity(args, 1, 1);
   if (!args[0].isCons()) throw Error(L"bad argument type: listp " + lisp::prin1String(args[0]));
   resbuf* chain = bridge::listToGroups(args[0]);
   int status = apply(chain);
@@ -159,7 +155,7 @@ Value withGroups(Args args, int (*apply)(const resbuf*)) {
 }
 
 Value entnext(lisp::Interpreter&, Args args) {
-  needCount(args, 0, 1);
+  lisp::arity(args, 0, 1);
   ads_name next;
   if (args.empty()) return nameOrNil(acdbEntNext(nullptr, next), next);
   ads_name ent{enameArg(args, 0), 0};
@@ -167,37 +163,37 @@ Value entnext(lisp::Interpreter&, Args args) {
 }
 
 Value entlast(lisp::Interpreter&, Args args) {
-  needCount(args, 0, 0);
+  lisp::arity(args, 0, 0);
   ads_name last;
   return nameOrNil(acdbEntLast(last), last);
 }
 
 Value entdel(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 1);
+  lisp::arity(args, 1, 1);
   ads_name ent{enameArg(args, 0), 0};
   return acdbEntDel(ent) == RTNORM ? args[0] : Value::nil();
 }
 
 Value handent(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 1);
+  lisp::arity(args, 1, 1);
   ads_name ent;
   return nameOrNil(acdbHandEnt(stringArg(args, 0).c_str(), ent), ent);
 }
 
 Value tblsearch(lisp::Interpreter&, Args args) {
-  needCount(args, 2, 3);
+  lisp::arity(args, 2, 3);
   bool setnext = args.size() == 3 && !args[2].isNil();
   return takeGroups(acdbTblSearch(stringArg(args, 0).c_str(), stringArg(args, 1).c_str(), setnext));
 }
 
 Value tblnext(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 2);
+  lisp::arity(args, 1, 2);
   bool rewind = args.size() == 2 && !args[1].isNil();
   return takeGroups(acdbTblNext(stringArg(args, 0).c_str(), rewind));
 }
 
 Value arxload(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 2);
+  lisp::arity(args, 1, 2);
   const std::wstring& name = stringArg(args, 0);
   if (Session::active()->loadModule(name)) return args[0];
   if (args.size() == 2) return args[1];
@@ -205,7 +201,7 @@ Value arxload(lisp::Interpreter&, Args args) {
 }
 
 Value arxunload(lisp::Interpreter&, Args args) {
-  needCount(args, 1, 2);
+  lisp::arity(args, 1, 2);
   const std::wstring& name = stringArg(args, 0);
   if (Session::active()->unloadModule(name)) return args[0];
   if (args.size() == 2) return args[1];
@@ -213,7 +209,7 @@ Value arxunload(lisp::Interpreter&, Args args) {
 }
 
 Value arx(lisp::Interpreter&, Args args) {
-  needCount(args, 0, 0);
+  lisp::arity(args, 0, 0);
   std::vector<Value> names;
   for (auto& m : Session::active()->modules().loaded()) names.push_back(Value::string(m->name));
   return Value::makeList(names);

@@ -11,10 +11,6 @@ using lisp::Error;
 using lisp::Value;
 using Args = std::span<const Value>;
 
-void needCount(Args a, std::size_t min, std::size_t max) {
-  if (a.size() < min) throw Error(L"too few arguments");
-  if (a.size() > max) throw Error(L"too many arguments");
-}
 
 double numberArg(const Value& v) {
   if (!v.isNumber()) throw Error(L"bad argument type: numberp: " + lisp::prin1String(v));
@@ -35,21 +31,21 @@ const std::wstring& stringArg(const Value& v) {
 
 // (angtos angle [mode [precision]]): nil for a mode or precision out of range.
 Value angtos(lisp::Interpreter&, Args a) {
-  needCount(a, 1, 3);
+  lisp::arity(a, 1, 3);
   ACHAR text[128];
   if (acdbAngToS(numberArg(a[0]), unitArg(a, 1), unitArg(a, 2), text) != RTNORM) return {};
   return Value::string(text);
 }
 
 Value angtof(lisp::Interpreter&, Args a) {
-  needCount(a, 1, 2);
+  lisp::arity(a, 1, 2);
   double v;
   if (acdbAngToF(stringArg(a[0]).c_str(), unitArg(a, 1), &v) != RTNORM) return {};
   return Value::real(v);
 }
 
 Value distof(lisp::Interpreter&, Args a) {
-  needCount(a, 1, 2);
+  lisp::arity(a, 1, 2);
   double v;
   if (acdbDisToF(stringArg(a[0]).c_str(), unitArg(a, 1), &v) != RTNORM) return {};
   return Value::real(v);

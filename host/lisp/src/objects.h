@@ -65,8 +65,8 @@ void defineSpecial(const std::wstring& name, SpecialFn fn);
 // Sets a symbol's value in the shared built-in table.
 void setBuiltin(const Value& symbol, Value value);
 
-// Argument checks: each throws the AutoLISP error for a wrong count or type.
-void arity(std::span<const Value> a, std::size_t min, std::size_t max = SIZE_MAX);
+// Argument checks: each throws the AutoLISP error for a wrong count or type (arity is declared
+// with the interpreter, for the host's built-ins too).
 [[noreturn]] void badType(const wchar_t* predicate, const Value& v);
 std::int32_t intArg(const Value& v);
 double numArg(const Value& v);

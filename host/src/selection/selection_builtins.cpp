@@ -17,10 +17,6 @@ using lisp::Error;
 using lisp::Value;
 using Args = std::span<const Value>;
 
-void needCount(Args a, std::size_t min, std::size_t max) {
-  if (a.size() < min) throw Error(L"too few arguments");
-  if (a.size() > max) throw Error(L"too many arguments");
-}
 
 lisp::PickSet& setArg(const Value& v) {
   if (!v.isPickSet()) throw Error(L"bad argument type: lselsetp " + lisp::prin1String(v));
@@ -59,7 +55,7 @@ Point pointArg(const Value& v) {
 // (ssget [mode] [pt1 [pt2] | points] [filter]): "W" and "C" take two corners, "WP", "CP" and "F"
 // a list of points, the user's pick an optional point; a filter list may follow any of them.
 Value ssget(lisp::Interpreter&, Args a) {
-  needCount(a, 0, 4);
+  lisp::arity(a, 0, 4);
   SelectArgs args;
   std::size_t i = 0;
   if (i < a.size() && a[i].isString()) args.mode = a[i++].asString();
@@ -93,7 +89,7 @@ Value ssget(lisp::Interpreter&, Args a) {
 }
 
 Value ssname(lisp::Interpreter&, Args a) {
-  needCount(a, 2, 2);
+  lisp::arity(a, 2, 2);
   lisp::PickSet& set = setArg(a[0]);
   double index;
   if (a[1].isInt() || a[1].isReal())
@@ -105,13 +101,13 @@ Value ssname(lisp::Interpreter&, Args a) {
 }
 
 Value sslength(lisp::Interpreter&, Args a) {
-  needCount(a, 1, 1);
+  lisp::arity(a, 1, 1);
   return Value::integer(static_cast<std::int32_t>(setArg(a[0]).names.size()));
 }
 
 // (ssadd [ename [ss]]): a new empty set, a new set of one entity, or the entity added to ss.
 Value ssadd(lisp::Interpreter&, Args a) {
-  needCount(a, 0, 2);
+  lisp::arity(a, 0, 2);
   if (a.empty()) return Value::pickSet(newSet());
   ObjectId id = enameArg(a[0]);
   Database* db = currentDatabase();
@@ -124,7 +120,7 @@ Value ssadd(lisp::Interpreter&, Args a) {
 }
 
 Value ssdel(lisp::Interpreter&, Args a) {
-  needCount(a, 2, 2);
+  lisp::arity(a, 2, 2);
   ObjectId id = enameArg(a[0]);
   lisp::PickSet& set = setArg(a[1]);
   auto it = std::find(set.names.begin(), set.names.end(), id);
@@ -134,7 +130,7 @@ Value ssdel(lisp::Interpreter&, Args a) {
 }
 
 Value ssmemb(lisp::Interpreter&, Args a) {
-  needCount(a, 2, 2);
+  lisp::arity(a, 2, 2);
   ObjectId id = enameArg(a[0]);
   lisp::PickSet& set = setArg(a[1]);
   return std::find(set.names.begin(), set.names.end(), id) != set.names.end() ? a[0] : Value();
@@ -142,7 +138,7 @@ Value ssmemb(lisp::Interpreter&, Args a) {
 
 // (sssetfirst gripset [pickset]): the pick-first set becomes pickset; grips are not shown here.
 Value sssetfirst(lisp::Interpreter&, Args a) {
-  needCount(a, 1, 2);
+  lisp::arity(a, 1, 2);
   if (!a[0].isNil()) setArg(a[0]);
   Value pick = a.size() == 2 ? a[1] : Value();
   if (!pick.isNil()) setArg(pick);
@@ -151,7 +147,7 @@ Value sssetfirst(lisp::Interpreter&, Args a) {
 }
 
 Value ssgetfirst(lisp::Interpreter&, Args a) {
-  needCount(a, 0, 0);
+  lisp::arity(a, 0, 0);
   SetPtr set = pickFirst();
   return Value::makeList({Value(), set ? Value::pickSet(set) : Value()});
 }

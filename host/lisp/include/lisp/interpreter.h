@@ -4,8 +4,10 @@
 // fault, including runaway recursion, surfaces as a lisp::Error.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +33,10 @@ struct TopLevelResult {
   std::wstring message;  // the error text, without "; error: "
   Value value;
 };
+
+// Raises AutoLISP's "too few arguments" or "too many arguments" unless a built-in got between
+// min and max arguments.
+void arity(std::span<const Value> args, std::size_t min, std::size_t max = SIZE_MAX);
 
 class Interpreter {
  public:
