@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "db/undo.h"
+#include "host/dbobjects.h"
 #include "kinds.h"
 
 namespace host {
@@ -131,6 +132,7 @@ Database::Database() : vars_(*this) {
             object(L"MLINESTYLE", {{2, std::wstring(L"Standard")}, {49, 0.5}, {49, -0.5}}));
   // the journal starts with the finished template: a new drawing has nothing to undo
   undo_ = std::make_unique<UndoJournal>(*this);
+  api_ = std::make_unique<AcDbDatabase>(*this);
 }
 
 Database::~Database() {
@@ -585,6 +587,49 @@ ObjectId Database::addRecord(std::wstring_view tableName, const Groups& groups) 
 bool Database::registerApp(std::wstring_view name) {
   if (name.empty() || name.size() > 255) return false;
   return record(L"APPID", name) || addRecord(L"APPID", {{2, std::wstring(name)}});
+}
+
+ObjectId Database::tableObject(std::wstring_view tableName) const {
+  const Table* t = table(tableName);
+  return t ? t->id : 0;
+}
+
+// ---- handles
+
+void Database::moveHandlesAbove(std::uint64_t floor) {
+  std::vector<Object*> all;
+  for (auto& [id, obj] : objects_) all.push_back(obj.get());
+  std::sort(all.begin(), all.end(), [](const Object* a, const Object* b) { return a->handle < b->handle; });
+  byHandle_.clear();
+  nextHandle_ = std::max(nextHandle_, floor);
+  for (Object* obj : all) {
+    obj->handle = nextHandle_++;
+    byHandle_[obj->handle] = obj->id;
+  }
+}
+
+bool Database::adoptHandle(ObjectId id, std::uint64_t handle) {
+  auto it = objects_.find(id);
+  if (it == objects_.end() || handle == 0) return false;
+  if (it->second->handle == handle) return true;
+  if (byHandle_.count(handle)) return false;
+  byHandle_.erase(it->second->handle);
+  it->second->handle = handle;
+  byHandle_[handle] = id;
+  nextHandle_ = std::max(nextHandle_, handle + 1);
+  return true;
+}
+
+void Database::forgetUndo() { undo_ = std::make_unique<UndoJournal>(*this); }
+
+bool Database::kindTakes(std::wstring_view kindName, short code) {
+  const Kind* kind = findKind(kindName);
+  if (!kind) return false;
+  auto has = [&](const std::vector<GroupDef>& defs) {
+    return std::any_of(defs.begin(), defs.end(), [&](const GroupDef& d) { return d.code == code && !(d.flags & Marker); });
+  };
+  return has(kind->head) || has(kind->foot) || has(kind->record) ||
+         std::find(kind->extras.begin(), kind->extras.end(), code) != kind->extras.end();
 }
 
 // ---- dictionaries

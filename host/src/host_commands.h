@@ -46,6 +46,10 @@ using HostCommand = CommandEnd (*)(CommandInput& input, Database& db);
 CommandEnd ucsCommand(CommandInput& input, Database& db);
 CommandEnd undoCommand(CommandInput& input, Database& db);
 CommandEnd uCommand(CommandInput& input, Database& db);
+// Drawing files (host/dxf/drawing_commands.cpp).
+CommandEnd qsaveCommand(CommandInput& input, Database& db);
+CommandEnd saveasCommand(CommandInput& input, Database& db);
+CommandEnd openCommand(CommandInput& input, Database& db);
 
 // Runs the inputs as typed at the Command prompt: a command name ("." and "_" prefixes allowed),
 // the answers to its prompts, then the next command. Host commands come first, then module

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "db/undo.h"
+#include "host/editor.h"
 #include "host/document.h"
 #include "host/modules.h"
 #include "main_window.h"
@@ -22,6 +23,8 @@ namespace host {
 void notifyDocumentCreated(Document& doc);
 void notifyDocumentToBeDestroyed(Document& doc);
 void notifyDocumentBecameCurrent(Document& doc);
+void notifyDocumentToBeActivated(Document& doc);
+void runQueuedCommands(Document& doc);
 void defineHostBuiltins();
 std::vector<std::wstring> supportPath();
 
@@ -47,6 +50,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   plat::setConsoleSink([this](std::wstring_view text) { print(text); });
   lisp::Interpreter::setOutput([this](std::wstring_view text) { print(text); });
   defineHostBuiltins();
+  acedEditorPtr();  // the editor service joins the registry
   modules_ = std::make_unique<ModuleLoader>();
   mainWindow_ = std::make_unique<MainWindow>();
   newDocument();
@@ -69,17 +73,21 @@ Session::~Session() {
 
 Session* Session::active() { return activeSession; }
 
-Document& Session::newDocument() {
+Document& Session::newDocument() { return newDocument(nullptr); }
+
+Document& Session::newDocument(const std::function<void(Document&)>& prepare) {
   std::wstring folder = plat::currentDirectory();
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
   wchar_t name[32];
   std::swprintf(name, 32, L"Drawing%d.dwg", ++untitledCount_);
-  documents_.push_back(std::make_unique<Document>(folder + name));
-  Document& doc = *documents_.back();
-  SysVars& vars = doc.database().vars();
+  auto made = std::make_unique<Document>(folder + name);
+  SysVars& vars = made->database().vars();
   vars.setReadOnly(L"DWGNAME", std::wstring(name));
   vars.setReadOnly(L"DWGPREFIX", folder);
   vars.setReadOnly(L"DWGTITLED", short(0));
+  if (prepare) prepare(*made);
+  documents_.push_back(std::move(made));
+  Document& doc = *documents_.back();
   if (!interpreter_)
     interpreter_ = std::make_unique<lisp::Interpreter>(doc.lispNamespace());
   makeCurrent(doc);
@@ -104,6 +112,7 @@ void Session::closeDocument(Document& doc) {
 
 void Session::makeCurrent(Document& doc) {
   if (current_ == &doc) return;
+  notifyDocumentToBeActivated(doc);
   current_ = &doc;
   interpreter_->setNamespace(doc.lispNamespace());
   setCurrentDatabase(&doc.database());
@@ -125,9 +134,22 @@ static void endUndoStep() {
   if (Database* db = currentDatabase()) db->undo().endStep();
 }
 
+// Each entry the host evaluates is one LISP evaluation for the editor's reactors: they hear it
+// start, and end or be cancelled (by an error).
+static void lispStarts(std::wstring_view source) {
+  std::wstring firstLine(source.substr(0, source.find(L'\n')));
+  acedEditorPtr()->notify([&](AcEditorReactor* r) { r->lispWillStart(firstLine.c_str()); });
+}
+static void lispStops(bool cancelled) {
+  acedEditorPtr()->notify([&](AcEditorReactor* r) { cancelled ? r->lispCancelled() : r->lispEnded(); });
+}
+
 lisp::TopLevelResult Session::evaluate(std::wstring_view source) {
+  lispStarts(source);
   lisp::TopLevelResult result = interpreter_->runTopLevel(source);
+  lispStops(result.failed);
   endUndoStep();
+  if (current_) runQueuedCommands(*current_);
   return result;
 }
 
@@ -135,7 +157,15 @@ lisp::Value Session::eval(std::wstring_view source) {
   struct StepEnd {
     ~StepEnd() { endUndoStep(); }
   } stepEnd;
-  return interpreter_->evalString(source);
+  lispStarts(source);
+  try {
+    lisp::Value value = interpreter_->evalString(source);
+    lispStops(false);
+    return value;
+  } catch (...) {
+    lispStops(true);
+    throw;
+  }
 }
 
 lisp::Interpreter& Session::interpreter() { return *interpreter_; }
