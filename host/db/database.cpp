@@ -148,6 +148,7 @@ Object& Database::create(const Kind& kind, ObjectId owner) {
   obj->kind = &kind;
   obj->owner = owner;
   Object& ref = *obj;
+  lastCreated_ = ref.id;
   byHandle_[ref.handle] = ref.id;
   objects_[ref.id] = std::move(obj);
   if (undo_) undo_->objectMade(ref.id);

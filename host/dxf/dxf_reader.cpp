@@ -328,7 +328,7 @@ class Reader {
         skippingComplex = !sub;
         continue;
       }
-      if (type != L"SEQEND") db_.adoptHandle(id, handleOf(item));
+      db_.adoptHandle(type == L"SEQEND" ? db_.lastCreated() : id, handleOf(item));
       if (!inBlock && !sub) ++report_.entities;
     }
   }

@@ -130,6 +130,7 @@ class Database {
   bool adoptHandle(ObjectId id, std::uint64_t handle);
   // Drops the undo history: a drawing just read has nothing to undo.
   void forgetUndo();
+  ObjectId lastCreated() const { return lastCreated_; }  // the object made last, SEQEND included
   // True when an entmake or entmod chain of the kind may carry the group code.
   static bool kindTakes(std::wstring_view kind, short code);
 
@@ -190,6 +191,7 @@ class Database {
   void revert(const UndoStep& step);
 
   std::uint64_t nextHandle_ = 1;
+  ObjectId lastCreated_ = 0;
   std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
   std::unordered_map<std::uint64_t, ObjectId> byHandle_;
   std::map<std::wstring, Table> tables_;  // by upper-case name
