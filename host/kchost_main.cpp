@@ -1,5 +1,5 @@
 // kchost: the CAD host substitute as a program.
-//   kchost [--machine DIR] [--no-startup] [--load NAME]... [--ui FILE] [--snapshots DIR]
+//   kchost [--machine DIR] [--no-startup] [--load NAME]... [--open FILE]... [--ui FILE] [--snapshots DIR]
 //          [-e EXPR | SCRIPT.lsp]...
 // --ui FILE gives the dialogs a scripted user (scenes in the format the README describes);
 // --snapshots DIR writes each window as a PNG when it first shows and when it closes.
@@ -17,10 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "dxf/drawing_files.h"
 #include "host/session.h"
 #include "platform/process.h"
 #include "install.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/scripted_user.h"
@@ -31,6 +33,7 @@ struct Options {
   std::filesystem::path machine = setup::defaultMachineFolder();
   bool startup = true;
   std::vector<std::wstring> loads;
+  std::vector<std::string> opens;  // drawings to open, each in a document of its own
   std::string uiScript;  // the scripted user's scenes, a UTF-8 file
   std::string snapshots;  // folder for window snapshots
   struct Item {
@@ -196,6 +199,16 @@ int run(const Options& options) {
   sessionOptions.runStartup = options.startup;
   host::Session session(sessionOptions);
   for (const std::wstring& name : options.loads) session.loadModule(name);
+  for (const std::string& file : options.opens) {
+    // a file of this computer, or a path of the simulated machine
+    auto onMachine = plat::windowsPath(std::filesystem::absolute(file));
+    std::wstring path = std::filesystem::exists(file) && onMachine ? *onMachine : plat::fromUtf8(file);
+    std::wstring error;
+    if (!host::openDrawing(path, error)) {
+      out.freshLine();
+      printError(error);
+    }
+  }
 
   if (options.items.empty()) return interactive(session, out);
   int status = 0;
@@ -228,6 +241,10 @@ int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--open" && i + 1 < argc) {
+      options.opens.push_back(argv[++i]);
+      continue;
+    }
     if (arg == "--machine" || arg == "--load" || arg == "-e" || arg == "--ui" || arg == "--snapshots") {
       if (i + 1 >= argc) return usage();
       std::string value = argv[++i];

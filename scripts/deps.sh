@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libmuparser-dev
   libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev fonts-arphic-uming fonts-liberation
+  python3-ezdxf
 )
 missing=()
 for p in "${packages[@]}"; do
