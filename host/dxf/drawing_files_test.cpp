@@ -155,6 +155,22 @@ TEST_F(DrawingFiles, DamagedFilesAreRefusedWithTheirLine) {
   EXPECT_EQ(session().documents().size(), before);
 }
 
+TEST_F(DrawingFiles, AFileCutAnywhereOpensWholeOrNotAtAll) {
+  eval(L"(command \"SAVEAS\" \"2000\" \"C:\\\\plan.dxf\")");
+  std::ifstream in(hostFile("plan.dxf"), std::ios::binary);
+  std::string all((std::istreambuf_iterator<char>(in)), {});
+  std::size_t end = all.find("THUMBNAILIMAGE");  // the preview is long and plain
+  for (std::size_t cut = 1; cut < end; cut += 37) {
+    std::ofstream(hostFile("cut.dxf"), std::ios::binary) << all.substr(0, cut);
+    std::wstring error;
+    std::size_t before = session().documents().size();
+    host::Document* doc = host::openDrawing(L"C:\\cut.dxf", error);
+    EXPECT_EQ(session().documents().size(), before + (doc ? 1 : 0));
+    if (doc) session().closeDocument(*doc);
+    else EXPECT_NE(error.find(L"line"), std::wstring::npos) << cut;
+  }
+}
+
 TEST_F(DrawingFiles, QsaveReplacesTheFileWhole) {
   eval(L"(command \"SAVEAS\" \"C:\\\\plan.dwg\")");
   auto size = std::filesystem::file_size(hostFile("plan.dwg"));

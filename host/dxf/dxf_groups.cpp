@@ -75,6 +75,38 @@ ValueType valueTypeOf(int code) {
   return ValueType::String;
 }
 
+std::wstring unescape(std::wstring text) {
+  if (text.find(L'\\') == std::wstring::npos && text.find(L'^') == std::wstring::npos) return text;
+  auto hexDigit = [](wchar_t h) {
+    return h >= L'0' && h <= L'9' ? h - L'0' : h >= L'a' && h <= L'f' ? h - L'a' + 10 : h >= L'A' && h <= L'F' ? h - L'A' + 10 : -1;
+  };
+  std::wstring out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    wchar_t c = text[i];
+    if (c == L'\\' && i + 7 <= text.size() && (text[i + 1] == L'U' || text[i + 1] == L'u') && text[i + 2] == L'+') {
+      int v = 0;
+      bool hex = true;
+      for (std::size_t k = 3; k < 7; ++k) {
+        int d = hexDigit(text[i + k]);
+        hex = hex && d >= 0;
+        v = v * 16 + (d < 0 ? 0 : d);
+      }
+      if (hex) {
+        out += static_cast<wchar_t>(v);
+        i += 6;
+        continue;
+      }
+    }
+    if (c == L'^' && i + 1 < text.size() && (text[i + 1] == L' ' || (text[i + 1] >= L'@' && text[i + 1] <= L'_'))) {
+      out += text[i + 1] == L' ' ? L'^' : static_cast<wchar_t>(text[i + 1] - 64);
+      ++i;
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
 File parse(std::string_view bytes) {
   if (bytes.substr(0, 22) == "AutoCAD Binary DXF\r\n\x1a")
     throw Error(1, "this is a binary DXF file; only ASCII DXF can be read");
@@ -83,7 +115,7 @@ File parse(std::string_view bytes) {
   std::vector<RawGroup> groups = readGroups(bytes);
   File file;
   std::size_t i = 0;
-  std::size_t lastLine = groups.empty() ? 0 : groups.back().line;
+  std::size_t lastLine = groups.empty() ? 1 : groups.back().line;
   while (i < groups.size()) {
     const RawGroup& g = groups[i];
     if (isZero(g, "EOF")) return file;

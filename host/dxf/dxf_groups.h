@@ -43,6 +43,10 @@ class Error : public std::runtime_error {
 // must outlive the result.
 File parse(std::string_view bytes);
 
+// A text value with its escapes resolved: \U+XXXX (a UTF-16 unit) and the caret codes ("^J" a
+// line feed, "^ " a caret). Anything else is kept as it is.
+std::wstring unescape(std::wstring text);
+
 // A group code's value type, as the DXF reference lays out the code ranges.
 enum class ValueType { String, Real, Int16, Int32, Int64, Bool, Handle, Binary };
 ValueType valueTypeOf(int code);

@@ -99,33 +99,7 @@ class Reader {
     if (ascii) text.assign(bytes.begin(), bytes.end());
     else if (utf8_) text = plat::fromUtf8(bytes);
     else text = plat::toWide(cp_, bytes);
-    if (text.find(L'\\') == std::wstring::npos && text.find(L'^') == std::wstring::npos) return text;
-    std::wstring out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      wchar_t c = text[i];
-      if (c == L'\\' && i + 6 < text.size() + 0 && (text[i + 1] == L'U' || text[i + 1] == L'u') && text[i + 2] == L'+') {
-        unsigned v = 0;
-        bool hex = true;
-        for (int k = 3; k < 7; ++k) {
-          wchar_t h = text[i + k];
-          int d = h >= L'0' && h <= L'9' ? h - L'0' : h >= L'a' && h <= L'f' ? h - L'a' + 10 : h >= L'A' && h <= L'F' ? h - L'A' + 10 : -1;
-          if (d < 0) hex = false;
-          v = v * 16 + (d < 0 ? 0 : d);
-        }
-        if (hex) {
-          out += static_cast<wchar_t>(v);
-          i += 6;
-          continue;
-        }
-      }
-      if (c == L'^' && i + 1 < text.size() && (text[i + 1] == L' ' || (text[i + 1] >= L'@' && text[i + 1] <= L'_'))) {
-        out += text[i + 1] == L' ' ? L'^' : static_cast<wchar_t>(text[i + 1] - 64);
-        ++i;
-        continue;
-      }
-      out += c;
-    }
-    return out;
+    return ::dxf::unescape(std::move(text));
   }
 
   template <typename T>
