@@ -235,7 +235,10 @@ ObjectId Database::nextEntity(ObjectId id) const {
   const Object* block = object(blockOf(*obj));
   if (!block) return 0;
   const auto& order = block->entities;
-  auto it = std::find(order.begin(), order.end(), id);
+  auto known = positions_.find(id);
+  auto it = known != positions_.end() && known->second < order.size() && order[known->second] == id
+                ? order.begin() + known->second
+                : std::find(order.begin(), order.end(), id);  // the list was put back by an undo
   if (it == order.end()) return 0;
   for (++it; it != order.end(); ++it)
     if (!object(*it)->erased) return *it;
@@ -316,6 +319,7 @@ bool Database::fill(Object& obj, const Groups& body, const Groups& xdata) {
 void Database::commit(const std::vector<ObjectId>& made, ObjectId blockRecord) {
   if (undo_) undo_->objectChanging(*objects_.at(blockRecord));
   auto& order = objects_.at(blockRecord)->entities;
+  for (std::size_t i = 0; i < made.size(); ++i) positions_[made[i]] = order.size() + i;
   order.insert(order.end(), made.begin(), made.end());
   for (ObjectId id : made) notify([&](DatabaseReactor* r) { r->objectAppended(*this, id); });
 }

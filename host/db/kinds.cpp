@@ -198,6 +198,8 @@ std::size_t countRecords(const Kind& kind, const Groups& records) {
 }  // namespace
 
 const Kind* findKind(std::wstring_view name) {
+  for (const Kind& kind : kinds())  // names come in upper case almost always
+    if (kind.name == name) return &kind;
   for (const Kind& kind : kinds())
     if (sameName(kind.name, name)) return &kind;
   return nullptr;

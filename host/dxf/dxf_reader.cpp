@@ -180,12 +180,23 @@ class Reader {
         }
         default: continue;  // references to other objects are the database's own
       }
-      if (!inXdata && !Database::kindTakes(kind, static_cast<short>(code))) continue;
+      if (!inXdata && !takes(kind, code)) continue;
       if (inXdata && (code < 1000 || code > 1071)) continue;
       out.push_back({static_cast<short>(code), std::move(value)});
     }
     if (inXdata && out.back().code == -3) out.pop_back();
     return out;
+  }
+
+  // Database::kindTakes, remembered for each kind and code.
+  bool takes(std::wstring_view kind, int code) {
+    if (code < 0 || code > 1071) return false;
+    auto [it, added] = takes_.try_emplace(std::wstring(kind));
+    if (added) {
+      it->second.resize(1072);
+      for (int c = 0; c < 1072; ++c) it->second[c] = Database::kindTakes(kind, static_cast<short>(c));
+    }
+    return it->second[code];
   }
 
   std::uint64_t handleOf(const Item& item) const {
@@ -379,6 +390,7 @@ class Reader {
   ReadReport report_;
   std::map<std::string, std::size_t> unsupported_;
   std::map<std::wstring, std::uint64_t> blockRecordHandles_;  // by upper-case block name
+  std::map<std::wstring, std::vector<bool>> takes_;
 };
 
 }  // namespace

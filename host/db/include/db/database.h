@@ -192,6 +192,8 @@ class Database {
 
   std::uint64_t nextHandle_ = 1;
   ObjectId lastCreated_ = 0;
+  // where each committed entity stands in its block record's list, so that entnext does not scan
+  std::unordered_map<ObjectId, std::size_t> positions_;
   std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
   std::unordered_map<std::uint64_t, ObjectId> byHandle_;
   std::map<std::wstring, Table> tables_;  // by upper-case name
