@@ -12,7 +12,9 @@
 namespace kcbench {
 
 const std::filesystem::path& installedMachine() {
-  static const std::filesystem::path root = [] {
+  // Never destroyed: the clean-up at exit runs after the destructors of function statics that
+  // were made after it was registered, this one among them.
+  static const std::filesystem::path& root = *new std::filesystem::path([] {
     std::string pattern = (std::filesystem::temp_directory_path() / "kora-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     plat::openMachine(pattern);
@@ -22,7 +24,7 @@ const std::filesystem::path& installedMachine() {
     setup::install(options);
     std::atexit([] { std::filesystem::remove_all(installedMachine()); });
     return std::filesystem::path(pattern);
-  }();
+  }());
   return root;
 }
 

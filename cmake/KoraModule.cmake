@@ -41,3 +41,60 @@ function(kc_add_resources target script function)
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
 endfunction()
+
+# kc_add_fuzzer(NAME SOURCES ... [INCLUDES dir...] [LINK target...] [CORPUS dir...] [SECONDS n]
+#               [RUN_FLAGS flag...])
+# A libFuzzer target. The project builds with g++, but libFuzzer and its sanitizer runtimes come
+# with clang, so clang++ compiles SOURCES (the fuzz entry and the reader under test) into the
+# program directly; LINK names shared libraries of the project it may call, linked as built, or
+# other libraries as linker arguments (-licuuc).
+# CTest runs it for SECONDS (default 20) on the CORPUS folders (with RUN_FLAGS such as
+# -max_len=N), writing new inputs into the build tree.
+function(kc_add_fuzzer name)
+  if(NOT KORA_BUILD_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "SECONDS" "SOURCES;INCLUDES;LINK;CORPUS;RUN_FLAGS" ${ARGN})
+  find_program(KORA_CLANGXX NAMES clang++ clang++-19 clang++-16 clang++-15 clang++-14)
+  if(NOT KORA_CLANGXX)
+    message(STATUS "clang++ not found: ${name} is not built")
+    return()
+  endif()
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  set(fuzzer ${CMAKE_BINARY_DIR}/bin/${name})
+  set(includes "")
+  foreach(dir ${ARG_INCLUDES})
+    list(APPEND includes -I${dir})
+  endforeach()
+  set(libraries "")
+  set(link_targets "")
+  foreach(lib ${ARG_LINK})
+    if(TARGET ${lib})
+      list(APPEND libraries $<TARGET_FILE:${lib}>)
+      list(APPEND link_targets ${lib})
+    else()
+      list(APPEND libraries ${lib})
+    endif()
+  endforeach()
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_custom_command(
+    OUTPUT ${fuzzer}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/bin
+    COMMAND ${KORA_CLANGXX} -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined
+            -fno-sanitize-recover=all ${includes} ${ARG_SOURCES} ${libraries}
+            -Wl,-rpath,${CMAKE_BINARY_DIR}/bin -o ${fuzzer}
+    DEPENDS ${ARG_SOURCES} ${headers} ${link_targets}
+    COMMENT "Building the libFuzzer target ${name} with clang++"
+    VERBATIM)
+  add_custom_target(${name} ALL DEPENDS ${fuzzer})
+  if(KORA_BUILD_TESTS AND ARG_CORPUS)
+    set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}_work)
+    file(MAKE_DIRECTORY ${work})
+    add_test(NAME ${name}_short
+             COMMAND ${fuzzer} -max_total_time=${ARG_SECONDS} -timeout=5 -print_final_stats=1
+                     ${ARG_RUN_FLAGS} ${work} ${ARG_CORPUS})
+    set_tests_properties(${name}_short PROPERTIES TIMEOUT 120)
+  endif()
+endfunction()

@@ -9,6 +9,7 @@
 #include "commands/message_handlers.h"
 #include "conversion/script_sun_handlers.h"
 #include "curves/curve_handlers.h"
+#include "drawings/drawing_handlers.h"
 #include "files/file_handlers.h"
 #include "frame/docdata.h"
 #include "frame/module.h"
@@ -17,6 +18,7 @@
 #include "numbers/number_handlers.h"
 #include "reactors/doc_react.h"
 #include "reactors/editor_react.h"
+#include "pickers/picker_handlers.h"
 #include "strings/string_handlers.h"
 #include "suite_version.h"
 #include "workstate/input_handlers.h"
@@ -76,8 +78,10 @@ const kc::FunctionRow kFunctions[] = {
     LATER("rgcvls"),
     {L"k_about", core::k_about},
     {L"c:digit", core::c_digit},
-    LATER("kce"), LATER("k_phrase"), LATER("chhlp"), LATER("k_listsel"),
-    LATER("k_seldir"), LATER("k_docname"), LATER("k_dwglist"), LATER("k_dwgview"),
+    {L"kce", core::fn::kce}, {L"k_phrase", core::fn::k_phrase}, {L"chhlp", core::fn::chhlp},
+    {L"k_listsel", core::fn::k_listsel},
+    {L"k_seldir", core::fn::k_seldir}, {L"k_docname", core::fn::k_docname},
+    {L"k_dwglist", core::fn::k_dwglist}, {L"k_dwgview", core::fn::k_dwgview},
     {L"k_G2B", core::fn::k_G2B}, {L"k_B2G", core::fn::k_B2G}, {L"k_sunang", core::fn::k_sunang},
 };
 

@@ -1,6 +1,7 @@
 // Keeping the suite version in step between the version file and the two registry records.
 #include "suite_version.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 
@@ -8,6 +9,7 @@
 #include "frame/registry_text.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/format.h"
 
 namespace core {
 
@@ -15,7 +17,16 @@ namespace {
 
 constexpr std::size_t kMaxVersionLine = 127;
 
-double parseReal(const std::wstring& text) { return std::wcstod(text.c_str(), nullptr); }
+// The records keep the version as text in a 64-character buffer.
+constexpr std::size_t kVersionTextSize = 64;
+
+// A version read from text; one that is not finite, or whose text would not fit the records,
+// counts as unreadable (0), so that it is never written back.
+double parseVersion(const std::wstring& text) {
+  double version = std::wcstod(text.c_str(), nullptr);
+  if (!std::isfinite(version) || versionText(version).size() >= kVersionTextSize) return 0;
+  return version;
+}
 
 std::wstring versionFile(const std::wstring& kdir) { return kdir + L"\\system\\kcad.ver"; }
 
@@ -26,7 +37,7 @@ double readVersionFile(const std::wstring& path) {
   char line[kMaxVersionLine + 1] = {};
   if (!std::fgets(line, sizeof line, file)) line[0] = 0;
   std::fclose(file);
-  return parseReal(plat::toWide(plat::CP_ACP, line));
+  return parseVersion(plat::toWide(plat::CP_ACP, line));
 }
 
 // Rewrites the version file whole, so that a crash leaves the old version in place.
@@ -40,7 +51,7 @@ std::optional<double> readVersionValue(const std::optional<plat::reg::Key>& key)
   if (!key) return std::nullopt;
   auto text = kc::readRegString(*key, L"Version");
   if (!text) return std::nullopt;
-  return parseReal(*text);
+  return parseVersion(*text);
 }
 
 }  // namespace
@@ -61,11 +72,7 @@ VersionDecision decideVersion(const VersionSources& s) {
   return d;
 }
 
-std::wstring versionText(double version) {
-  wchar_t text[64];
-  std::swprintf(text, 64, L"%7.2f", version);
-  return text;
-}
+std::wstring versionText(double version) { return plat::format(L"%7.2f", version); }
 
 double syncSuiteVersion(const std::wstring& kdir) {
   std::wstring file = versionFile(kdir);

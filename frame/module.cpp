@@ -73,11 +73,14 @@ void Module::checkInstallation() {
   if (!version || decimalValue(*version) < traits_.versionThreshold)
     loadError_ = plat::loadString(traits_.versionTextId);
   for (const FolderValue& folder : traits_.folders) {
-    auto value = readRegString(*key, folder.registryName);
-    if (!value)
-      loadError_ = plat::loadString(traits_.installTextId);
-    else
+    if (auto value = readRegString(*key, folder.registryName)) {
       *folder.target = *value + folder.subfolder;
+    } else if (auto base = folder.fallbackName ? readRegString(*key, folder.fallbackName) : std::nullopt) {
+      if (!base->ends_with(L'\\')) *base += L'\\';
+      *folder.target = *base + folder.fallbackSubfolder;
+    } else {
+      loadError_ = plat::loadString(traits_.installTextId);
+    }
   }
 }
 

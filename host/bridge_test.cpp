@@ -43,17 +43,48 @@ TEST(Bridge, ValuesTakeTheHostsResultBufferTypes) {
       {L"'(\"a\" 2)", {RTLB, RTSTR, RTSHORT, RTLE}},
       {L"'(1 . 2)", {RTLB, RTSHORT, RTDOTE, RTSHORT, RTLE}},
       {L"'((1 2) (\"x\"))", {RTLB, RTPOINT, RTLB, RTSTR, RTLE, RTLE}},
+      {L"'((\"a\" . \"x\") (1 (2 (\"b\"))) . 3)",
+       {RTLB, RTLB, RTSTR, RTDOTE, RTSTR, RTLE, RTLB, RTSHORT, RTLB, RTSHORT, RTLB, RTSTR, RTLE, RTLE,
+        RTLE, RTDOTE, RTSHORT, RTLE}},
+      {L"'(nil (nil) \"c\")", {RTLB, RTNIL, RTLB, RTNIL, RTLE, RTSTR, RTLE}},
   };
   for (const Case& c : cases) {
     resbuf* chain = host::bridge::valueToChain(read(c.value));
     EXPECT_EQ(types(chain), c.chain) << plat::utf8(c.value);
     bool hasPoint = std::ranges::count(c.chain, RTPOINT) + std::ranges::count(c.chain, RT3DPOINT) > 0;
-    if (!hasPoint)  // points come back as reals
-
+    if (!hasPoint) {  // points come back as reals
       EXPECT_EQ(lisp::prin1String(host::bridge::chainToValue(chain)), lisp::prin1String(read(c.value)))
           << plat::utf8(c.value);
+    }
     acutRelRb(chain);
   }
+}
+
+// Depth costs heap, not stack: a list nested far deeper than any stack could recurse crosses
+// both ways.
+TEST(Bridge, DeeplyNestedListsCrossWithoutRecursion) {
+  constexpr int kDepth = 200000;
+  Value deep = Value::string(L"core");
+  for (int i = 0; i < kDepth; ++i) deep = Value::makeList({deep});
+  resbuf* chain = host::bridge::valueToChain(deep);
+  std::size_t nodes = types(chain).size();
+  EXPECT_EQ(nodes, 2u * kDepth + 1);
+  Value back = host::bridge::chainToValue(chain);
+  acutRelRb(chain);
+  for (int i = 0; i < kDepth; ++i) {
+    ASSERT_TRUE(back.isCons()) << i;
+    back = back.car();
+  }
+  EXPECT_EQ(back.asString(), L"core");
+}
+
+TEST(Bridge, BuiltListsEndAtZeroOrRtnone) {
+  resbuf* byZero = acutBuildList(RTSTR, L"a", RTSHORT, 2, 0);
+  resbuf* byNone = acutBuildList(RTSTR, L"a", RTSHORT, 2, RTNONE);
+  EXPECT_EQ(types(byZero), (std::vector<int>{RTSTR, RTSHORT}));
+  EXPECT_EQ(types(byNone), (std::vector<int>{RTSTR, RTSHORT}));
+  acutRelRb(byZero);
+  acutRelRb(byNone);
 }
 
 TEST(Bridge, PointsComeBackAsListsOfReals) {

@@ -193,6 +193,7 @@ int run(const Options& options) {
     install.modulesFrom = plat::programFolder();
     setup::install(install);
   }
+  setup::ensureUserProfile();
   CommandLine out;
   host::SessionOptions sessionOptions;
   sessionOptions.output = [&out](std::wstring_view text) { out.write(text); };

@@ -146,6 +146,19 @@ std::string fromWide(unsigned codePage, std::wstring_view text, bool* usedDefaul
   return out;
 }
 
+bool isLeadByte(unsigned codePage, unsigned char byte) {
+  switch (effectiveCodePage(codePage)) {
+    case 932:
+      return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    case 936:
+    case 949:
+    case 950:
+      return byte >= 0x81 && byte <= 0xFE;
+    default:
+      return false;
+  }
+}
+
 std::string utf8(std::wstring_view text) { return fromWide(CP_UTF8, text); }
 
 std::wstring fromUtf8(std::string_view bytes) {

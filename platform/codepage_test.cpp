@@ -30,6 +30,18 @@ TEST(CodePage, UndefinedBytesBecomeQuestionMark) {
   EXPECT_EQ(toWide(950, "a\xA4"), L"a?");
 }
 
+TEST(CodePage, LeadBytesOfDoubleByteCodePages) {
+  // 許 is B3 5C in Big5: its trail byte is a backslash.
+  EXPECT_EQ(fromWide(950, L"許"), "\xB3\x5C");
+  EXPECT_TRUE(isLeadByte(950, 0xB3));
+  EXPECT_FALSE(isLeadByte(950, 0x5C));
+  EXPECT_FALSE(isLeadByte(950, 0x80));
+  EXPECT_TRUE(isLeadByte(932, 0x81));
+  EXPECT_FALSE(isLeadByte(932, 0xA1));  // a half-width katakana, one byte
+  EXPECT_FALSE(isLeadByte(1252, 0xB3));
+  EXPECT_FALSE(isLeadByte(CP_UTF8, 0xE4));
+}
+
 TEST(CodePage, Gbk) {
   std::string gbk = fromWide(936, L"中国");
   EXPECT_EQ(gbk, "\xD6\xD0\xB9\xFA");

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/keyboard.h"
 #include "platform/scripted_user.h"
+#include "platform/format.h"
 
 namespace plat {
 
@@ -284,9 +285,7 @@ void ddxText(DataExchange& dx, int id, int& value) {
 }
 
 void ddxText(DataExchange& dx, int id, double& value) {
-  wchar_t buffer[64];
-  std::swprintf(buffer, 64, L"%g", value);
-  std::wstring text = buffer;
+  std::wstring text = format(L"%g", value);
   ddxText(dx, id, text);
   if (!dx.saving()) return;
   wchar_t* end = nullptr;

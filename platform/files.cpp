@@ -14,6 +14,7 @@
 #include "internal.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
+#include "platform/format.h"
 
 namespace plat {
 
@@ -79,9 +80,8 @@ bool storeAttributes(const fs::path& host, std::uint32_t attributes) {
   mode_t writable = st.st_mode | S_IWUSR;
   // Changing a user attribute needs write permission, so the file is writable meanwhile.
   if (!folder && ::chmod(host.c_str(), writable & 07777) != 0) return false;
-  char text[16];
-  int length = std::snprintf(text, sizeof text, "0x%x", attributes);
-  bool stored = ::setxattr(host.c_str(), dosAttribXattr, text, static_cast<std::size_t>(length), 0) == 0 ||
+  std::string text = format("0x%x", attributes);
+  bool stored = ::setxattr(host.c_str(), dosAttribXattr, text.data(), text.size(), 0) == 0 ||
                 errno == ENOTSUP;  // a file system without extended attributes keeps the write bits
   if (!folder) {
     mode_t mode = (attributes & FILE_ATTRIBUTE_READONLY) ? writable & ~writeBits : writable;

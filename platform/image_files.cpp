@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "platform/files.h"
 
@@ -25,7 +26,7 @@ std::string readAll(const std::filesystem::path& file) {
   return in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string();
 }
 
-std::uint32_t le(const std::string& b, std::size_t at, int bytes) {
+std::uint32_t le(std::string_view b, std::size_t at, int bytes) {
   std::uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | std::uint8_t(b[at + i]);
   return v;
@@ -72,8 +73,9 @@ bool writePng(const Bitmap& image, const std::filesystem::path& file) {
   return !bytes.empty() && writeFileAtomically(file, bytes);
 }
 
-Bitmap readPng(const std::filesystem::path& file) {
-  std::string bytes = readAll(file);
+Bitmap readPng(const std::filesystem::path& file) { return decodePng(readAll(file)); }
+
+Bitmap decodePng(std::string_view bytes) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -120,8 +122,30 @@ bool writeBmp(const Bitmap& image, const std::filesystem::path& file) {
   return writeFileAtomically(file, b);
 }
 
-Bitmap readBmp(const std::filesystem::path& file) {
-  std::string b = readAll(file);
+Bitmap readBmp(const std::filesystem::path& file) { return decodeBmp(readAll(file)); }
+
+Bitmap decodeDib(std::string_view bytes) {
+  if (bytes.size() < 40) return {};
+  std::uint32_t headerSize = le(bytes, 0, 4);
+  if (headerSize < 40 || headerSize > bytes.size()) return {};
+  // The pixels follow the header and the palette (or, for bit fields in a 40-byte header, the
+  // three masks), where a BMP file's header would point.
+  int bits = int(le(bytes, 14, 2));
+  std::uint32_t compression = le(bytes, 16, 4), colors = le(bytes, 32, 4);
+  std::uint64_t table = 0;
+  if (bits <= 8) table = 4ull * (colors == 0 || colors > (1u << bits) ? 1u << bits : colors);
+  else if (compression == 3 && headerSize == 40) table = 12;
+  std::uint64_t offset = 14 + std::uint64_t(headerSize) + table;
+  if (offset > 0xFFFFFFFFull) return {};
+  std::string file = "BM";
+  putLe(file, std::uint32_t(14 + bytes.size()), 4);
+  putLe(file, 0, 4);
+  putLe(file, std::uint32_t(offset), 4);
+  file.append(bytes);
+  return decodeBmp(file);
+}
+
+Bitmap decodeBmp(std::string_view b) {
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return {};
   std::uint32_t offset = le(b, 10, 4), headerSize = le(b, 14, 4);
   if (headerSize < 40) return {};
@@ -129,17 +153,18 @@ Bitmap readBmp(const std::filesystem::path& file) {
   int height = int(std::int32_t(le(b, 22, 4)));
   int bits = int(le(b, 28, 2));
   std::uint32_t compression = le(b, 30, 4);
+  if (height == std::numeric_limits<int>::min()) return {};
   bool topDown = height < 0;
   height = std::abs(height);
   if (width <= 0 || height == 0 || width > 20000 || height > 20000) return {};
   if (compression != 0 && !(compression == 3 && bits == 32)) return {};
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return {};
   std::uint32_t colors = le(b, 46, 4);
-  if (bits <= 8 && colors == 0) colors = 1u << bits;
+  if (bits <= 8 && (colors == 0 || colors > (1u << bits))) colors = 1u << bits;
   std::size_t paletteAt = 14 + headerSize;
-  if (bits <= 8 && paletteAt + colors * 4 > b.size()) return {};
+  if (bits <= 8 && paletteAt + std::size_t(colors) * 4 > b.size()) return {};
   std::size_t stride = ((std::size_t(width) * bits + 31) / 32) * 4;
-  if (offset + stride * height > b.size()) return {};
+  if (std::uint64_t(offset) + std::uint64_t(stride) * height > b.size()) return {};
   Bitmap out(width, height);
   for (int row = 0; row < height; ++row) {
     std::size_t at = offset + stride * row;

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
+#include "platform/format.h"
 
 namespace plat {
 
@@ -335,9 +336,7 @@ std::string literal(const std::wstring& text) {
   for (wchar_t c : text) {
     if (c == L'"' || c == L'\\') out += '\\', out += char(c);
     else if (c < 0x20) {
-      char esc[8];
-      std::snprintf(esc, sizeof esc, "\\%03o", unsigned(c));
-      out += esc;
+      out += format("\\%03o", unsigned(c));
     } else out += utf8(std::wstring(1, c));
   }
   return out + "\"";

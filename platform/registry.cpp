@@ -21,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "regtree.h"
+#include "platform/format.h"
 
 namespace plat::reg {
 
@@ -389,9 +390,7 @@ std::vector<std::uint8_t> littleEndian(std::uint64_t n, int bytes) {
 std::wstring typeName(Type type) {
   for (const auto& [t, name] : typeNames)
     if (t == type) return std::wstring(name);
-  wchar_t buf[24];
-  std::swprintf(buf, 24, L"REG_0x%x", static_cast<unsigned>(type));
-  return buf;
+  return format(L"REG_0x%x", static_cast<unsigned>(type));
 }
 
 std::optional<Type> typeFromName(std::wstring_view name) {
@@ -442,9 +441,7 @@ std::wstring dataToText(const Value& value) {
   if ((value.type == Type::Dword && d.size() == 4) || (value.type == Type::Qword && d.size() == 8)) {
     std::uint64_t n = 0;
     for (std::size_t i = d.size(); i-- > 0;) n = n << 8 | d[i];
-    wchar_t buf[24];
-    std::swprintf(buf, 24, L"0x%llx", static_cast<unsigned long long>(n));
-    return buf;
+    return format(L"0x%llx", static_cast<unsigned long long>(n));
   }
   if (value.type == Type::MultiSz) {
     std::u16string units;
@@ -455,11 +452,7 @@ std::wstring dataToText(const Value& value) {
     return out;
   }
   std::wstring out;
-  wchar_t buf[4];
-  for (std::uint8_t b : d) {
-    std::swprintf(buf, 4, L"%02X", b);
-    out += buf;
-  }
+  for (std::uint8_t b : d) out += format(L"%02X", b);
   return out;
 }
 

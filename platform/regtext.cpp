@@ -7,6 +7,7 @@
 
 #include "platform/codepage.h"
 #include "regtree.h"
+#include "platform/format.h"
 
 namespace plat::reg::detail {
 
@@ -267,24 +268,20 @@ std::optional<std::wstring> plainText(const Value& value) {
 std::string valueLine(const Value& value) {
   std::string line = value.name.empty() ? "@=" : quoted(value.name) + "=";
   if (auto text = plainText(value)) return line + quoted(*text) + "\n";
-  char buf[24];
   if (value.type == Type::Dword && value.data.size() == 4) {
     std::uint32_t n = value.data[0] | value.data[1] << 8 | value.data[2] << 16 |
                       static_cast<std::uint32_t>(value.data[3]) << 24;
-    std::snprintf(buf, sizeof buf, "dword:%08x\n", n);
-    return line + buf;
+    return line + format("dword:%08x\n", n);
   }
   if (value.type == Type::Binary) {
     line += "hex:";
   } else {
-    std::snprintf(buf, sizeof buf, "hex(%x):", static_cast<unsigned>(value.type));
-    line += buf;
+    line += format("hex(%x):", static_cast<unsigned>(value.type));
   }
   // Bytes wrap as Registry Editor wraps them: a backslash after the comma, two spaces of indent.
   std::string out;
   for (std::size_t i = 0; i < value.data.size(); ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", value.data[i]);
-    line += buf;
+    line += format("%02x", value.data[i]);
     if (i + 1 == value.data.size()) break;
     line += ',';
     if (line.size() > 76) {

@@ -11,6 +11,7 @@
 #include "platform/dialog.h"
 #include "platform/image_files.h"
 #include "platform/keyboard.h"
+#include "platform/format.h"
 
 namespace plat::scripted {
 
@@ -56,10 +57,8 @@ void writeSnapshot(Window& window, const char* moment) {
   if (s.snapshotFolder.empty()) return;
   auto [it, fresh] = s.snapshotNumbers.try_emplace(&window, s.nextSnapshot);
   if (fresh) ++s.nextSnapshot;
-  char number[16];
-  std::snprintf(number, sizeof number, "%03d", it->second);
   std::filesystem::path file =
-      s.snapshotFolder / (std::string(number) + "-" + fileNamePiece(window.text()) + "-" + moment + ".png");
+      s.snapshotFolder / (format("%03d", it->second) + "-" + fileNamePiece(window.text()) + "-" + moment + ".png");
   std::error_code ec;
   std::filesystem::create_directories(s.snapshotFolder, ec);
   if (writePng(window.render(), file)) s.snapshots.push_back(file);

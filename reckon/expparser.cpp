@@ -326,13 +326,16 @@ double ExpParser::call(std::wstring_view name, double argument) const {
 // n * (n-1) * ... * 2 in doubles for a whole n in the 32-bit range (code 400 otherwise); 0 gives
 // 1 and a negative n itself. The product stops once it is infinite, where it would stay.
 double ExpParser::factorial(double value) const {
-    const auto n = integerPart(value);
-    if (!n || *n != value)
+    const auto whole = integerPart(value);
+    if (!whole || *whole != value)
         fail(400);
-    double result = *n;
-    for (std::int32_t k = *n - 1; k >= 2 && !std::isinf(result); --k)
+    const std::int32_t n = *whole;
+    if (n <= 0)
+        return n == 0 ? 1 : n;  // before counting down, which would overflow at the lowest n
+    double result = n;
+    for (std::int32_t k = n - 1; k >= 2 && !std::isinf(result); --k)
         result *= k;
-    return result == 0 ? 1 : result;
+    return result;
 }
 
 // E and PI come before the table, so entries of those names are stored but never read.

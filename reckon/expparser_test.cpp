@@ -69,6 +69,9 @@ TEST(ExpParser, EvaluatesToFixedPointText) {
         {L"FACTORIAL(4)", L"24.000000000"},
         {L"171!", L"inf"},
         {L"2147483647!", L"inf"},
+        {L"-2147483647!", L"-2147483647.000000000"},
+        {L"-2147483648!", L"-2147483648.000000000"},  // the lowest whole number yields itself too
+        {L"factorial(-2147483648)", L"-2147483648.000000000"},
         // number syntax: the longest leading number of the token counts
         {L"2E3", L"2000.000000000"},
         {L"2e+3", L"2000.000000000"},

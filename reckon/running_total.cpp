@@ -6,6 +6,7 @@
 
 #include "calculation.h"
 #include "expparser.h"
+#include "platform/format.h"
 
 namespace reckon {
 
@@ -16,6 +17,11 @@ std::wstring without(std::wstring_view text, std::wstring_view drop) {
   for (wchar_t c : text)
     if (drop.find(c) == std::wstring_view::npos) out += c;
   return out;
+}
+
+// The value as it reads back from its decimal text with that many decimals.
+double roundedTo(double value, int decimals) {
+  return std::wcstod(plat::format(L"%.*f", decimals, value).c_str(), nullptr);
 }
 
 }  // namespace
@@ -41,8 +47,9 @@ std::wstring runningTotal(std::wstring_view editorText, bool single, int subtota
     if (line.empty()) continue;
     auto value = resultValue(parser.Evaluate(line));
     if (!value) return L"?";
-    // Each line counts with the value it shows at the subtotal precision.
-    sum += std::wcstod(format(*value, subtotalDecimals).c_str(), nullptr);
+    // Each line counts with the value it shows at the subtotal precision, rounded in full: the
+    // shown text may be too long for its label, but the line still counts.
+    sum += roundedTo(*value, subtotalDecimals);
   }
   return format(sum, totalDecimals);
 }

@@ -1,17 +1,18 @@
 // The running total of the calculator's lines, with a plain decimal formatter in place of the
-// host's.
+// host's that, like the dialog's, gives "?" for a text longer than its 32-character buffer.
 #include "running_total.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
 
+#include "platform/format.h"
+
 namespace {
 
 std::wstring fixed(double value, int decimals) {
-  wchar_t text[64];
-  std::swprintf(text, 64, L"%.*f", decimals, value);
-  return text;
+  std::wstring text = plat::format(L"%.*f", decimals, value);
+  return text.size() < 32 ? text : L"?";
 }
 
 struct TotalCase {
@@ -41,7 +42,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TotalCase{L"3x4\r\n50%", false, 2, 1, L"12.5"},
                       TotalCase{L"1+\r\n2", true, 2, 2, L"3.00"},
                       TotalCase{L"1.2\r\n3", true, 2, 2, L"1.23"},
-                      TotalCase{L"1+", true, 2, 2, L"?"}));
+                      TotalCase{L"1+", true, 2, 2, L"?"},
+                      // a line whose subtotal is too long to show still counts
+                      TotalCase{L"1e29\r\n-1e29+140737488355328", false, 2, 2, L"140737488355328.00"},
+                      // a total too long to show is marked, never shown as another number
+                      TotalCase{L"1e32\r\n1", false, 2, 2, L"?"}));
 
 TEST(ReturnedLines, DropEmptyLinesButKeepTheLast) {
   using V = std::vector<std::wstring>;

@@ -4,6 +4,8 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "platform/format.h"
+
 namespace section {
 
 namespace {
@@ -28,21 +30,16 @@ std::optional<double> numberAfterLetter(std::wstring_view text) {
   return value;
 }
 
-std::wstring barText(int bar, int length) {
-  wchar_t buf[64];
-  std::swprintf(buf, 64, L"#%d@%d", bar, length);
-  return buf;
-}
+std::wstring barText(int bar, int length) { return plat::format(L"#%d@%d", bar, length); }
 
 }  // namespace
 
 std::optional<std::wstring> filledText(std::wstring_view text, const ScheduleValues& values,
                                        const std::function<std::wstring(double)>& formatReal) {
   if (equalsIgnoringCase(text, L"NAME")) {
-    wchar_t buf[512];
-    std::swprintf(buf, 512, values.millimetres ? L"%ls  T=%dMM" : L"%ls  T=%dCM",
-                  values.title.c_str(), values.thickness);
-    return std::wstring(buf);
+    // The title is written whole, however long: a text has no length limit in the drawing.
+    return plat::format(values.millimetres ? L"%ls  T=%dMM" : L"%ls  T=%dCM", values.title.c_str(),
+                        values.thickness);
   }
   if (text.size() < 2) return std::nullopt;
   auto number = numberAfterLetter(text);

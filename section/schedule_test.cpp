@@ -36,6 +36,12 @@ TEST(ScheduleText, TitleShowsMillimetresUnderTheUnitSwitch) {
   EXPECT_EQ(*filledText(L"NAME", values, inUnits), L"樓板  T=150MM");
 }
 
+TEST(ScheduleText, ALongTitleIsWrittenWhole) {
+  std::wstring title(600, L'板');
+  ScheduleValues values{title, 15, 4, 200, 5, 150, {}, false};
+  EXPECT_EQ(*filledText(L"NAME", values, inUnits), title + L"  T=15CM");
+}
+
 TEST(ScheduleText, HeightsFollowTheDrawingScale) {
   EXPECT_DOUBLE_EQ(scaledHeight(3.0, 30), 3.0);
   EXPECT_DOUBLE_EQ(scaledHeight(3.0, 60), 6.0);

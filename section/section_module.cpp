@@ -1,11 +1,13 @@
 // kcSection: the LISP functions over reinforcement record files (st_open, st_close, st_read,
 // st_write) and the filling of schedule templates (st_modify). One record file is open at a time
 // for the whole process, across documents, until st_close or the next st_open.
+#include <cmath>
 #include <memory>
 
 #include "frame/args.h"
 #include "frame/module.h"
 #include "host/acdb.h"
+#include "platform/format.h"
 #include "records.h"
 #include "schedule.h"
 
@@ -95,10 +97,12 @@ int drawingScale() {
   return value.restype == RTSHORT ? value.resval.rint : value.restype == RTLONG ? value.resval.rlong : 1;
 }
 
+// A value as the drawing shows lengths; one too long for the 64-character buffer keeps its value
+// in the shortest form that reads back as it.
 std::wstring inDrawingUnits(double value) {
   ACHAR text[64];
-  if (acdbRToS(value, -1, -1, text) != RTNORM) return L"";
-  return text;
+  if (acdbRToS(value, -1, -1, text) == RTNORM) return text;
+  return std::isfinite(value) ? plat::shortestReal(value) : L"";
 }
 
 // Sets the layer of one template entity and, for a text, its height and placeholder.

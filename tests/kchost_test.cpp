@@ -64,6 +64,33 @@ TEST_F(KchostTest, TheInstalledSuiteIsLoadedAtStartup) {
   EXPECT_NE(run.out.find("\"C:\\\\KORA_CAD\\\\Def\\\\\"\n"), std::string::npos) << run.out;
 }
 
+// A lost user hive is a new user on an installed machine: the host sets up the user's profile
+// again and the suite loads as before.
+TEST_F(KchostTest, AMissingUserHiveIsSetUpAgain) {
+  kchost({"-e", "1"});
+  std::filesystem::remove(machine / "user.reg");
+  auto run = kchost({"-e", "(k_ver)", "-e", "kdef"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("2025.01\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"C:\\\\KORA_CAD\\\\Def\\\\\"\n"), std::string::npos) << run.out;
+}
+
+// A version file too large for the records' text is not taken as the version, and nothing
+// unformatted reaches either hive.
+TEST_F(KchostTest, AnUnwritableVersionIsRefused) {
+  kchost({"-e", "1"});
+  std::ofstream(machine / "drive_c" / "KORA_CAD" / "System" / "kcad.ver") << "1e308\r\n";
+  auto run = kchost({"-e", "(k_ver)"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("2025.01\n"), std::string::npos) << run.out;
+  for (const char* hive : {"system.reg", "user.reg"}) {
+    std::ifstream in(machine / hive);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("e+308"), std::string::npos) << hive;
+    EXPECT_NE(text.find("\"Version\"=\"2025.01\""), std::string::npos) << hive;
+  }
+}
+
 TEST_F(KchostTest, ADamagedHiveIsRefusedAndKept) {
   kchost({"-e", "1"});
   std::filesystem::path hive = machine / "user.reg";

@@ -169,4 +169,6 @@ int countLineReads(std::wstring_view path) {
   return reads;
 }
 
+bool replaceFileWhole(std::wstring_view path, std::string_view bytes) { return replaceFile(path, bytes); }
+
 }  // namespace core

@@ -48,4 +48,8 @@ double modificationStamp(std::wstring_view path);
 // line feed; 0 when the file cannot be opened.
 int countLineReads(std::wstring_view path);
 
+// Replaces (or creates) a file with `bytes` whole, keeping its DOS attributes; false when it cannot
+// be written (read-only, a folder, a missing parent folder), the old file left as it was.
+bool replaceFileWhole(std::wstring_view path, std::string_view bytes);
+
 }  // namespace core

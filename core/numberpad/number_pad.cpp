@@ -13,6 +13,7 @@
 #include "frame/module.h"
 #include "numberpad/quick_numbers.h"
 #include "platform/dialog.h"
+#include "platform/format.h"
 #include "platform/keyboard.h"
 #include "platform/msgbox.h"
 
@@ -42,10 +43,14 @@ int drawingUnits() {
   return acedGetVar(L"insunits", &rb) == RTNORM && rb.restype == RTSHORT ? rb.resval.rint : 0;
 }
 
-std::wstring formatted(const wchar_t* format, double value) {
-  wchar_t text[400];
-  std::swprintf(text, 400, format, value);
-  return text;
+std::wstring formatted(const wchar_t* format, double value) { return plat::format(format, value); }
+
+// A range limit as the label shows it: as the drawing shows a length when that fits the label's
+// 100-character buffer, otherwise in the shortest form that still reads back as the limit.
+std::wstring limitText(double limit, bool real) {
+  ACHAR text[100];
+  if (acdbRToS(limit, -1, real ? -1 : 0, text) == RTNORM) return text;
+  return plat::shortestReal(limit);
 }
 
 // The in-place editor over a common value: digits, the point and backspace only; Enter, Tab or
@@ -151,11 +156,8 @@ class fnDigit : public plat::Dialog {
   // The range labels, or the kind of number and its constraint.
   void setLabels() {
     if (request_.kind == Kind::Range) {
-      ACHAR text[100];
-      acdbRToS(request_.minimum, -1, request_.real ? -1 : 0, text);
-      setItemText(IDC_MINIMUM, std::wstring(L"最小值:") + text);
-      acdbRToS(request_.maximum, -1, request_.real ? -1 : 0, text);
-      setItemText(IDC_MAXIMUM, std::wstring(L"最大值:") + text);
+      setItemText(IDC_MINIMUM, L"最小值:" + limitText(request_.minimum, request_.real));
+      setItemText(IDC_MAXIMUM, L"最大值:" + limitText(request_.maximum, request_.real));
     } else if (request_.kind == Kind::Constraint) {
       const wchar_t* label = request_.constraint == 0 ? L">=0" : request_.constraint == 1 ? L">0"
                              : request_.real ? L"實數" : L"整數";

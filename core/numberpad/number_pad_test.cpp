@@ -100,6 +100,33 @@ TEST_F(NumberPadTest, CancelGivesNilAndLabelsShowTheRangeOrConstraint) {
   EXPECT_EQ(labels[2].first, L"整數");
 }
 
+// Limits too long for the label's buffer in the drawing's format still show a number that reads
+// back as the limit.
+TEST_F(NumberPadTest, RangeLabelsReadBackAsTheLimitsHoweverLarge) {
+  struct Case {
+    const wchar_t* call;
+    double minimum, maximum;
+  } cases[] = {
+      {L"(c:digit 1)", -1e100, 1e100},             // the default range
+      {L"(c:digit 1 \"a\" 5)", -1e100, 1e100},     // reading stops at a wrongly typed limit
+      {L"(c:digit 1 1e99 1.5e300)", 1e99, 1.5e300},
+      {L"(c:digit 0 -12 12)", -12, 12},
+  };
+  for (const Case& c : cases) {
+    std::wstring minimum, maximum;
+    plat::scripted::onNextWindow([&](Ui& ui) {
+      minimum = ui.text(2059);
+      maximum = ui.text(2060);
+      ui.click(2);
+    });
+    show(c.call);
+    ASSERT_EQ(minimum.rfind(L"最小值:", 0), 0u) << c.call;
+    ASSERT_EQ(maximum.rfind(L"最大值:", 0), 0u) << c.call;
+    EXPECT_EQ(std::wcstod(minimum.c_str() + 4, nullptr), c.minimum) << c.call << L" " << minimum;
+    EXPECT_EQ(std::wcstod(maximum.c_str() + 4, nullptr), c.maximum) << c.call << L" " << maximum;
+  }
+}
+
 TEST_F(NumberPadTest, DigitButtonsAndTheKeypadTypeIntoTheValue) {
   plat::scripted::onNextWindow([](Ui& ui) {
     ui.replaceText(kValue, L"");
@@ -182,6 +209,22 @@ TEST_F(NumberPadTest, AnAddedValueIsStoredInListOrderEvenOnCancel) {
   EXPECT_EQ(values[1], L"1=4.500000");
   EXPECT_EQ(values[2], L"2=5.000000");
   EXPECT_EQ(values[21], L"21=300.000000");
+}
+
+TEST_F(NumberPadTest, AValueOfThreeHundredDigitsIsStoredWhole) {
+  plat::scripted::onNextWindow([](Ui& ui) {
+    ui.press(plat::VK_INSERT);
+    ui.press('1');
+    for (int i = 0; i < 299; ++i) ui.press('0');
+    ui.press(plat::VK_RETURN);
+    ui.close();
+  });
+  show(L"(c:digit)");
+  auto values = stored();
+  ASSERT_EQ(values.size(), 22u);
+  ASSERT_EQ(values[21].rfind(L"21=", 0), 0u);  // the list keeps its values in order
+  EXPECT_EQ(std::wcstod(values[21].c_str() + 3, nullptr), 1e299);
+  EXPECT_EQ(values[20], L"20=300.000000");
 }
 
 TEST_F(NumberPadTest, EditingInPlaceChangesOrRemovesAnEntry) {

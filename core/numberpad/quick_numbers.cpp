@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "frame/registry_text.h"
+#include "platform/format.h"
 #include "platform/registry.h"
 
 namespace core {
@@ -22,10 +23,8 @@ double displayFactor(int insunits) {
 }
 
 std::wstring entryText(double displayValue, double factor) {
-  wchar_t text[64];
   const wchar_t* format = factor > 1 ? L"%9.1f" : factor < 1 ? L"%9.4f" : L"%9.2f";
-  std::swprintf(text, 64, format, displayValue);
-  return text;
+  return plat::format(format, displayValue);
 }
 
 std::vector<double> loadQuickNumbers(double factor) {
@@ -47,9 +46,7 @@ void saveQuickNumbers(const std::vector<double>& displayValues, double factor) {
   auto key = Key::create(Root::CurrentUser, kQuickNumberKey);
   if (!key) return;
   for (std::size_t i = 0; i < displayValues.size(); ++i) {
-    wchar_t text[64];
-    std::swprintf(text, 64, L"%f", displayValues[i] / factor);
-    kc::writeRegString(*key, std::to_wstring(i), text);
+    kc::writeRegString(*key, std::to_wstring(i), plat::format(L"%f", displayValues[i] / factor));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "db/undo.h"
 #include "host/dbobjects.h"
 #include "kinds.h"
+#include "platform/format.h"
 
 namespace host {
 namespace {
@@ -81,9 +82,7 @@ std::wstring Object::text(short code) const {
 }
 
 std::wstring handleText(std::uint64_t handle) {
-  wchar_t buf[24];
-  std::swprintf(buf, 24, L"%llX", static_cast<unsigned long long>(handle));
-  return buf;
+  return plat::format(L"%llX", static_cast<unsigned long long>(handle));
 }
 
 Database* currentDatabase() { return gCurrent; }

@@ -7,14 +7,11 @@
 #include <string>
 
 #include "db/database.h"
+#include "platform/format.h"
 
 namespace {
 
-std::wstring fixed(double value, int prec) {
-  wchar_t buf[400];
-  std::swprintf(buf, 400, L"%.*f", prec, value);
-  return buf;
-}
+std::wstring fixed(double value, int prec) { return plat::format(L"%.*f", prec, value); }
 
 // Drops the zeros after the last significant decimal, and the point when none is left (DIMZIN 8).
 void dropTrailingZeros(std::wstring& text) {
@@ -36,11 +33,8 @@ std::wstring wholeAndFraction(long long whole, long long num, long long den, boo
 // The text of a non-negative value in the unit format.
 std::wstring format(double v, int unit, int prec, int dimzin) {
   switch (unit) {
-    case 1: {
-      wchar_t buf[64];
-      std::swprintf(buf, 64, L"%.*E", prec, v);
-      return buf;
-    }
+    case 1:
+      return plat::format(L"%.*E", prec, v);
     case 2: {
       std::wstring text = fixed(v, prec);
       if (dimzin & 8) dropTrailingZeros(text);

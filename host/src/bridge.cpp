@@ -2,6 +2,7 @@
 #include "host/bridge.h"
 
 #include "chain_build.h"
+#include "platform/format.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -30,7 +31,8 @@ bool isPointList(const Value& v) {
   return true;
 }
 
-void addValue(ChainBuilder& out, const Value& v) {
+// Appends a value that is not a list written as RTLB ... RTLE.
+void addAtom(ChainBuilder& out, const Value& v) {
   switch (v.kind()) {
     case lisp::Kind::Nil:
       out.add(RTNIL);
@@ -61,21 +63,10 @@ void addValue(ChainBuilder& out, const Value& v) {
       else
         addString(out, RTSTR, v.symbolName());
       return;
-    case lisp::Kind::Cons: {
-      if (isPointList(v)) {
-        auto items = v.listToVector();
-        resbuf* rb = out.add(items.size() == 2 ? RTPOINT : RT3DPOINT);
-        for (std::size_t i = 0; i < items.size(); ++i) rb->resval.rpoint[i] = items[i].asNumber();
-        return;
-      }
-      out.add(RTLB);
-      Value cell = v;
-      for (; cell.isCons(); cell = cell.cdr()) addValue(out, cell.car());
-      if (!cell.isNil()) {
-        out.add(RTDOTE);
-        addValue(out, cell);
-      }
-      out.add(RTLE);
+    case lisp::Kind::Cons: {  // a point
+      auto items = v.listToVector();
+      resbuf* rb = out.add(items.size() == 2 ? RTPOINT : RT3DPOINT);
+      for (std::size_t i = 0; i < items.size(); ++i) rb->resval.rpoint[i] = items[i].asNumber();
       return;
     }
     default:
@@ -85,52 +76,116 @@ void addValue(ChainBuilder& out, const Value& v) {
   }
 }
 
-// Reads one item at `rb`, advancing it past the item; nested lists end at their RTLE.
-Value readItem(const resbuf*& rb);
-
-Value readList(const resbuf*& rb) {
-  std::vector<Value> items;
-  Value tail;
-  while (rb && rb->restype != RTLE) {
-    if (rb->restype == RTDOTE) {
-      rb = rb->rbnext;
-      if (rb && rb->restype != RTLE) tail = readItem(rb);
-      continue;
+// Appends a value; lists are walked with a stack of the cells still to write, so a deeply
+// nested list costs heap, not the host's stack.
+void addValue(ChainBuilder& out, const Value& value) {
+  std::vector<Value> open;  // per open list, the cell whose car comes next
+  Value next = value;
+  for (;;) {
+    if (next.isCons() && !isPointList(next)) {
+      out.add(RTLB);
+      open.push_back(next);
+    } else {
+      addAtom(out, next);
     }
-    items.push_back(readItem(rb));
+    for (;;) {  // the next value to write, closing the lists that have ended
+      if (open.empty()) return;
+      Value& cell = open.back();
+      if (cell.isCons()) {
+        next = cell.car();
+        cell = cell.cdr();
+        break;
+      }
+      if (!cell.isNil()) {  // the tail of a dotted list is an atom
+        out.add(RTDOTE);
+        addAtom(out, cell);
+      }
+      out.add(RTLE);
+      open.pop_back();
+    }
   }
-  if (rb) rb = rb->rbnext;  // past RTLE
-  return Value::makeList(items, tail);
 }
 
+// Reads one item at `rb`, advancing it past the item; a list runs to its RTLE. Nested lists
+// are read with a stack of the lists still open, so depth costs heap, not stack.
 Value readItem(const resbuf*& rb) {
-  const resbuf* node = rb;
-  rb = rb->rbnext;
-  switch (node->restype) {
-    case RTSHORT:
-      return Value::integer(node->resval.rint);
-    case RTLONG:
-      return Value::integer(node->resval.rlong);
-    case RTREAL:
-    case RTANG:
-    case RTORINT:
-      return Value::real(node->resval.rreal);
-    case RTPOINT:
-      return Value::makeList({Value::real(node->resval.rpoint[0]), Value::real(node->resval.rpoint[1])});
-    case RT3DPOINT:
-      return Value::makeList({Value::real(node->resval.rpoint[0]), Value::real(node->resval.rpoint[1]),
-                              Value::real(node->resval.rpoint[2])});
-    case RTSTR:
-      return Value::string(node->resval.rstring ? node->resval.rstring : L"");
-    case RTENAME:
-    case RTPICKS:
-      return Value::ename(node->resval.rlname[0]);
-    case RTT:
-      return Value::t();
-    case RTLB:
-      return readList(rb);
-    default:  // RTNIL, RTVOID, RTNONE and codes without a LISP form
-      return Value::nil();
+  struct OpenList {
+    std::vector<Value> items;
+    Value tail;
+    bool tailNext = false;  // the item after RTDOTE is the tail
+  };
+  std::vector<OpenList> open;
+  for (;;) {
+    Value item;
+    const resbuf* node = rb;
+    rb = rb->rbnext;
+    switch (node->restype) {
+      case RTSHORT:
+        item = Value::integer(node->resval.rint);
+        break;
+      case RTLONG:
+        item = Value::integer(node->resval.rlong);
+        break;
+      case RTREAL:
+      case RTANG:
+      case RTORINT:
+        item = Value::real(node->resval.rreal);
+        break;
+      case RTPOINT:
+        item = Value::makeList({Value::real(node->resval.rpoint[0]), Value::real(node->resval.rpoint[1])});
+        break;
+      case RT3DPOINT:
+        item = Value::makeList({Value::real(node->resval.rpoint[0]), Value::real(node->resval.rpoint[1]),
+                                Value::real(node->resval.rpoint[2])});
+        break;
+      case RTSTR:
+        item = Value::string(node->resval.rstring ? node->resval.rstring : L"");
+        break;
+      case RTENAME:
+      case RTPICKS:
+        item = Value::ename(node->resval.rlname[0]);
+        break;
+      case RTT:
+        item = Value::t();
+        break;
+      case RTLB:
+        open.emplace_back();
+        break;
+      default:  // RTNIL, RTVOID, RTNONE and codes without a LISP form
+        break;
+    }
+    if (node->restype != RTLB) {
+      if (open.empty()) return item;
+      OpenList& list = open.back();
+      if (list.tailNext) {
+        list.tail = item;
+        list.tailNext = false;
+      } else {
+        list.items.push_back(item);
+      }
+    }
+    // Close every list that ends here: at its RTLE, or where the chain ends without one.
+    for (;;) {
+      if (open.empty()) break;
+      if (rb && rb->restype == RTDOTE) {
+        rb = rb->rbnext;
+        open.back().tailNext = rb && rb->restype != RTLE;
+        continue;
+      }
+      if (rb && rb->restype != RTLE) break;
+      if (rb) rb = rb->rbnext;  // past RTLE
+      OpenList done = std::move(open.back());
+      open.pop_back();
+      Value list = Value::makeList(done.items, done.tail);
+      if (open.empty()) return list;
+      OpenList& parent = open.back();
+      if (parent.tailNext) {
+        parent.tail = list;
+        parent.tailNext = false;
+      } else {
+        parent.items.push_back(list);
+      }
+    }
   }
 }
 
@@ -210,11 +265,8 @@ Value groupValue(const resbuf* rb) {
       return Value::ename(rb->resval.rlname[0]);
     case RbValueKind::Binary: {
       std::wstring hex;
-      for (short i = 0; i < rb->resval.rbinary.clen; ++i) {
-        wchar_t digits[3];
-        std::swprintf(digits, 3, L"%02X", static_cast<unsigned char>(rb->resval.rbinary.buf[i]));
-        hex += digits;
-      }
+      for (short i = 0; i < rb->resval.rbinary.clen; ++i)
+        hex += plat::format(L"%02X", static_cast<unsigned char>(rb->resval.rbinary.buf[i]));
       return Value::string(hex);
     }
     case RbValueKind::None:

@@ -1,5 +1,5 @@
-// Building a result-buffer chain from (type, value) arguments, for acutBuildList (closed by 0)
-// and acedCommandS (closed by RTNONE).
+// Building a result-buffer chain from (type, value) arguments, for acutBuildList and
+// acedCommandS. Callers close the arguments with 0 or with RTNONE, as the real host takes both.
 #pragma once
 
 #include <cstdarg>
@@ -24,8 +24,8 @@ struct ChainBuilder {
   resbuf* add(int type) { return append(acutNewRb(type)); }
 };
 
-// Reads (type, value) pairs from `args`, starting with the type `restype`, until the type
-// `terminator` (or 0); the values take the forms acutBuildList documents.
-resbuf* buildChain(int restype, va_list args, int terminator);
+// Reads (type, value) pairs from `args`, starting with the type `restype`, until a type of 0
+// or RTNONE; the values take the forms acutBuildList documents.
+resbuf* buildChain(int restype, va_list args);
 
 }  // namespace host

@@ -7,22 +7,10 @@
 
 #include "host/edcmd.h"
 #include "host/session.h"
+#include "platform/format.h"
 
 namespace {
 
-// Formats like the host's acutPrintf (wide printf: %ls for wide strings).
-std::wstring vformat(const ACHAR* format, va_list args) {
-  std::vector<wchar_t> buf(256);
-  for (;;) {
-    va_list copy;
-    va_copy(copy, args);
-    int n = std::vswprintf(buf.data(), buf.size(), format, copy);
-    va_end(copy);
-    if (n >= 0) return std::wstring(buf.data(), n);
-    if (buf.size() > (1u << 20)) return format;  // a format that never fits: print it raw
-    buf.resize(buf.size() * 4);
-  }
-}
 
 struct CommandEntry {
   std::wstring group;
@@ -100,7 +88,7 @@ int acutPrintf(const ACHAR* format, ...) {
   if (!format) return 0;
   va_list args;
   va_start(args, format);
-  std::wstring text = vformat(format, args);
+  std::wstring text = plat::vformat(format, args);
   va_end(args);
   if (host::Session* s = host::Session::active()) s->print(text);
   return static_cast<int>(text.size());

@@ -190,7 +190,7 @@ int acedCmdS(const resbuf* args) {
 int acedCommandS(int restype, ...) {
   va_list args;
   va_start(args, restype);
-  resbuf* chain = host::buildChain(restype, args, RTNONE);
+  resbuf* chain = host::buildChain(restype, args);
   va_end(args);
   int status = acedCmdS(chain);
   acutRelRb(chain);

@@ -119,9 +119,9 @@ int acutRelRb(resbuf* chain) {
   return RTNORM;
 }
 
-resbuf* host::buildChain(int restype, va_list args, int terminator) {
+resbuf* host::buildChain(int restype, va_list args) {
   host::ChainBuilder chain;
-  for (int type = restype; type != 0 && type != terminator; type = va_arg(args, int)) {
+  for (int type = restype; type != 0 && type != RTNONE; type = va_arg(args, int)) {
     resbuf* rb = acutNewRb(type);
     switch (acutRbValueKind(type)) {
       case RbValueKind::Real:
@@ -162,7 +162,7 @@ resbuf* host::buildChain(int restype, va_list args, int terminator) {
 resbuf* acutBuildList(int restype, ...) {
   va_list args;
   va_start(args, restype);
-  resbuf* head = host::buildChain(restype, args, 0);
+  resbuf* head = host::buildChain(restype, args);
   va_end(args);
   return head;
 }

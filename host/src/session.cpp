@@ -17,6 +17,7 @@
 #include "platform/msgbox.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "platform/format.h"
 
 namespace host {
 
@@ -78,11 +79,10 @@ Document& Session::newDocument() { return newDocument(nullptr); }
 Document& Session::newDocument(const std::function<void(Document&)>& prepare) {
   std::wstring folder = plat::currentDirectory();
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-  wchar_t name[32];
-  std::swprintf(name, 32, L"Drawing%d.dwg", ++untitledCount_);
+  std::wstring name = plat::format(L"Drawing%d.dwg", ++untitledCount_);
   auto made = std::make_unique<Document>(folder + name);
   SysVars& vars = made->database().vars();
-  vars.setReadOnly(L"DWGNAME", std::wstring(name));
+  vars.setReadOnly(L"DWGNAME", name);
   vars.setReadOnly(L"DWGPREFIX", folder);
   vars.setReadOnly(L"DWGTITLED", short(0));
   if (prepare) prepare(*made);

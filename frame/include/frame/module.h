@@ -24,11 +24,15 @@ struct FunctionRow {
   Handler handler;
 };
 
-// An installation-record value a module keeps, and the fixed subfolder it appends, if any.
+// An installation-record value a module keeps, and the fixed subfolder it appends, if any. When
+// the value is missing and a fallback value is named, the fallback is taken instead, with a path
+// separator (unless it ends with one) and the fallback subfolder appended.
 struct FolderValue {
   const ACHAR* registryName;
   std::wstring* target;
   const ACHAR* subfolder = L"";
+  const ACHAR* fallbackName = nullptr;
+  const ACHAR* fallbackSubfolder = L"";
 };
 
 // String ids of the frame's load-error texts, which every module's string table has.

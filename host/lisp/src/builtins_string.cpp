@@ -11,6 +11,7 @@
 #include "lisp/reader.h"
 #include "host/wildcard.h"
 #include "objects.h"
+#include "platform/format.h"
 
 namespace lisp {
 
@@ -142,9 +143,7 @@ Value strlen(Args a) {
 
 std::wstring Interpreter::formatNumber(double value, int mode, int precision) {
   precision = std::clamp(precision, 0, 16);
-  wchar_t buf[400];
-  std::swprintf(buf, 400, mode == 1 ? L"%.*E" : L"%.*f", precision, value);
-  return buf;
+  return plat::format(mode == 1 ? L"%.*E" : L"%.*f", precision, value);
 }
 
 void registerStrings() {

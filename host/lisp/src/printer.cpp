@@ -5,15 +5,14 @@
 #include <cwchar>
 
 #include "objects.h"
+#include "platform/format.h"
 
 namespace lisp {
 
 std::wstring formatReal(double r) {
   if (std::isnan(r)) return L"-1.#IND";
   if (std::isinf(r)) return r > 0 ? L"1.#INF" : L"-1.#INF";
-  wchar_t buf[40];
-  std::swprintf(buf, 40, L"%.6g", r);
-  std::wstring s = buf;
+  std::wstring s = plat::format(L"%.6g", r);
   if (s.find(L'.') == std::wstring::npos) {
     auto e = s.find(L'e');
     s.insert(e == std::wstring::npos ? s.size() : e, L".0");
@@ -36,9 +35,7 @@ std::wstring quoted(const std::wstring& s) {
       case L'\x1b': out += L"\\e"; break;
       default:
         if (c < 32) {
-          wchar_t buf[8];
-          std::swprintf(buf, 8, L"\\%03o", static_cast<unsigned>(c));
-          out += buf;
+          out += plat::format(L"\\%03o", static_cast<unsigned>(c));
         } else {
           out += c;
         }
@@ -49,9 +46,7 @@ std::wstring quoted(const std::wstring& s) {
 
 // "@" and the object's address as a Windows build prints it.
 std::wstring address(const void* p) {
-  wchar_t buf[32];
-  std::swprintf(buf, 32, L"@%016llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
-  return buf;
+  return plat::format(L"@%016llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
 }
 
 // The text of an atom.
@@ -63,9 +58,7 @@ std::wstring atomText(const Value& v, bool escape) {
     case Kind::String: return escape ? quoted(v.asString()) : v.asString();
     case Kind::Symbol: return v.symbolName();
     case Kind::Ename: {
-      wchar_t buf[48];
-      std::swprintf(buf, 48, L"<Entity name: %llx>", static_cast<unsigned long long>(v.asEname()));
-      return buf;
+      return plat::format(L"<Entity name: %llx>", static_cast<unsigned long long>(v.asEname()));
     }
     case Kind::File: return L"#<file " + quoted(v.object<File>().path) + L">";
     case Kind::Subr: return L"#<SUBR " + address(&v.object<Function>()) + L" " + v.object<Function>().name + L">";

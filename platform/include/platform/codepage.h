@@ -24,6 +24,10 @@ std::wstring fromUtf8(std::string_view bytes);
 std::u16string utf16(std::wstring_view text);  // for byte counts that the platform fixes in UTF-16
 std::wstring fromUtf16(std::u16string_view text);
 
+// IsDBCSLeadByteEx: true when a byte of a double-byte code page (932, 936, 949, 950) begins a
+// two-byte character; always false for single-byte code pages and UTF-8.
+bool isLeadByte(unsigned codePage, unsigned char byte);
+
 // Names compare as NTFS and the registry compare them: each character upper-cased by the simple
 // one-to-one mapping, then the UTF-16 code units compared in ordinal order.
 std::wstring upperCase(std::wstring_view text);

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/graphics.h"
 
@@ -17,5 +18,11 @@ std::string encodePng(const Bitmap& image);  // the bytes of a PNG file
 
 bool writeBmp(const Bitmap& image, const std::filesystem::path& file);
 Bitmap readBmp(const std::filesystem::path& file);
+
+// The same formats from bytes in memory: a PNG file, a BMP file, and a packed device-independent
+// bitmap (a BMP without its 14-byte file header, as other files embed pictures). Empty when damaged.
+Bitmap decodePng(std::string_view bytes);
+Bitmap decodeBmp(std::string_view bytes);
+Bitmap decodeDib(std::string_view bytes);
 
 }  // namespace plat
