@@ -2,10 +2,13 @@
 // load message; at init it keeps the suite version in step, at every document load it seeds the
 // user's installation record and sets the folder symbols, and every call is guarded so that
 // nothing a handler throws reaches the host.
+#include <memory>
+
 #include "about/about_box.h"
 #include "commands/command_handlers.h"
 #include "commands/message_handlers.h"
 #include "conversion/script_sun_handlers.h"
+#include "curves/curve_handlers.h"
 #include "drawings/drawing_handlers.h"
 #include "files/file_handlers.h"
 #include "frame/docdata.h"
@@ -13,6 +16,8 @@
 #include "install_record.h"
 #include "numberpad/number_pad.h"
 #include "numbers/number_handlers.h"
+#include "reactors/doc_react.h"
+#include "reactors/editor_react.h"
 #include "pickers/picker_handlers.h"
 #include "registry/registry_handlers.h"
 #include "strings/string_handlers.h"
@@ -62,13 +67,14 @@ const kc::FunctionRow kFunctions[] = {
     {L"strlist", core::fn::strlist}, {L"keystate", core::fn::keystate},
     LATER("sh_txt"), {L"chmsg", core::fn::chmsg}, {L"yes_no", core::fn::yes_no},
     {L"fl_len", core::fn::fl_len},
-    LATER("side"),
+    {L"side", core::fn::side},
     LATER("sldwin"),
     {L"strfind", core::fn::strfind},
     LATER("sld_sc"), LATER("sh_sld"),
-    LATER("cxl"),
+    {L"cxl", core::fn::cxl},
     LATER("blkext"), LATER("blk2sld"),
-    LATER("curv_len"), LATER("curv_area"), LATER("curv_cen"), LATER("clockwise_polygon"),
+    {L"curv_len", core::fn::curv_len}, {L"curv_area", core::fn::curv_area}, {L"curv_cen", core::fn::curv_cen},
+    {L"clockwise_polygon", core::fn::clockwise_polygon},
     {L"sql", core::fn::sql}, {L"open_db", core::fn::open_db}, {L"close_db", core::fn::close_db},
     {L"rglset", core::fn::rglset}, {L"rgcset", core::fn::rgcset},
     {L"rglval", core::fn::rglval}, {L"rgcval", core::fn::rgcval}, {L"rglkls", core::fn::rglkls},
@@ -104,6 +110,14 @@ class CoreModule : public kc::Module {
     core::startTrayProgram();
     suiteVersion = 0;
     if (auto root = installationRoot()) suiteVersion = core::syncSuiteVersion(*root);
+    editorReactor_ = std::make_unique<core::KCADEditorReact>();
+    editorReactor_->attach();
+    docReactor_ = std::make_unique<core::KCADDocReact>();
+  }
+  void onUnload() override {
+    if (editorReactor_) editorReactor_->detach();
+    editorReactor_.reset();
+    docReactor_.reset();
   }
   void beforeRegister() override {
     core::seedUserRecord();
@@ -112,6 +126,8 @@ class CoreModule : public kc::Module {
 
  private:
   AsdkDataManager<CDocData> documents_;  // the module's record of each open document
+  std::unique_ptr<core::KCADEditorReact> editorReactor_;
+  std::unique_ptr<core::KCADDocReact> docReactor_;
 };
 
 }  // namespace

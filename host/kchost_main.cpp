@@ -1,5 +1,5 @@
 // kchost: the CAD host substitute as a program.
-//   kchost [--machine DIR] [--no-startup] [--load NAME]... [--ui FILE] [--snapshots DIR]
+//   kchost [--machine DIR] [--no-startup] [--load NAME]... [--open FILE]... [--ui FILE] [--snapshots DIR]
 //          [-e EXPR | SCRIPT.lsp]...
 // --ui FILE gives the dialogs a scripted user (scenes in the format the README describes);
 // --snapshots DIR writes each window as a PNG when it first shows and when it closes.
@@ -23,12 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "dxf/drawing_files.h"
 #include "host/editor.h"
 #include "host/session.h"
 #include "kchost_terminal.h"
 #include "platform/process.h"
 #include "install.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/scripted_user.h"
@@ -48,6 +50,7 @@ struct Options {
   std::filesystem::path machine = setup::defaultMachineFolder();
   bool startup = true;
   std::vector<std::wstring> loads;
+  std::vector<std::string> opens;  // drawings to open, each in a document of its own
   std::string uiScript;  // the scripted user's scenes, a UTF-8 file
   std::string snapshots;  // folder for window snapshots
   struct Item {
@@ -153,6 +156,16 @@ int run(const Options& options) {
   int status = 0;
   for (const std::wstring& name : options.loads)
     if (!session.loadModule(name)) status = 1;
+  for (const std::string& file : options.opens) {
+    // a file of this computer, or a path of the simulated machine
+    auto onMachine = plat::windowsPath(std::filesystem::absolute(file));
+    std::wstring path = std::filesystem::exists(file) && onMachine ? *onMachine : plat::fromUtf8(file);
+    std::wstring error;
+    if (!host::openDrawing(path, error)) {
+      printError(out, error);
+      status = 1;
+    }
+  }
   out.freshLine();  // what follows the modules' load messages starts on a line of its own
 
   if (options.items.empty()) return std::max(status, interactive(out));
@@ -183,6 +196,10 @@ int main(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--open" && i + 1 < argc) {
+      options.opens.push_back(argv[++i]);
+      continue;
+    }
     if (arg == "--machine" || arg == "--load" || arg == "-e" || arg == "--ui" || arg == "--snapshots") {
       if (i + 1 >= argc) return usage();
       std::string value = argv[++i];

@@ -252,6 +252,9 @@ TEST_F(KchostTest, AtATerminalTheCommandLineEditsRecallsCancelsAndQuits) {
   ASSERT_TRUE(again.waitFor("指令: ")) << again.screen();
   again.type("\x1b[A\x1b[A\x1b[A\r");  // QUIT, UNDO, then (* 6 7)
   EXPECT_TRUE(again.waitFor("42\r\n指令: ")) << again.screen();
+  // Ctrl-D only once the line editor reads keys: typed while the terminal is still in line mode,
+  // an end of file is a line of its own that the switch to raw keys drops.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   again.type("\x04");  // Ctrl-D ends the session
   EXPECT_EQ(again.exitStatus(), 0) << again.screen();
 }

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "db/undo.h"
+#include "host/dbobjects.h"
 #include "kinds.h"
 #include "platform/format.h"
 
@@ -130,6 +131,7 @@ Database::Database() : vars_(*this) {
             object(L"MLINESTYLE", {{2, std::wstring(L"Standard")}, {49, 0.5}, {49, -0.5}}));
   // the journal starts with the finished template: a new drawing has nothing to undo
   undo_ = std::make_unique<UndoJournal>(*this);
+  api_ = std::make_unique<AcDbDatabase>(*this);
 }
 
 Database::~Database() {
@@ -145,6 +147,7 @@ Object& Database::create(const Kind& kind, ObjectId owner) {
   obj->kind = &kind;
   obj->owner = owner;
   Object& ref = *obj;
+  lastCreated_ = ref.id;
   byHandle_[ref.handle] = ref.id;
   objects_[ref.id] = std::move(obj);
   if (undo_) undo_->objectMade(ref.id);
@@ -231,16 +234,13 @@ ObjectId Database::nextEntity(ObjectId id) const {
   const Object* block = object(blockOf(*obj));
   if (!block) return 0;
   const auto& order = block->entities;
-  // A walk asks for the entity after the one it was last given: start there, not at the front.
-  std::size_t at = walkHint_ < order.size() && order[walkHint_] == id
-                       ? walkHint_
-                       : static_cast<std::size_t>(std::find(order.begin(), order.end(), id) - order.begin());
-  if (at == order.size()) return 0;
-  for (++at; at < order.size(); ++at)
-    if (!object(order[at])->erased) {
-      walkHint_ = at;
-      return order[at];
-    }
+  auto known = positions_.find(id);
+  auto it = known != positions_.end() && known->second < order.size() && order[known->second] == id
+                ? order.begin() + known->second
+                : std::find(order.begin(), order.end(), id);  // the list was put back by an undo
+  if (it == order.end()) return 0;
+  for (++it; it != order.end(); ++it)
+    if (!object(*it)->erased) return *it;
   return 0;
 }
 
@@ -318,6 +318,7 @@ bool Database::fill(Object& obj, const Groups& body, const Groups& xdata) {
 void Database::commit(const std::vector<ObjectId>& made, ObjectId blockRecord) {
   if (undo_) undo_->objectChanging(*objects_.at(blockRecord));
   auto& order = objects_.at(blockRecord)->entities;
+  for (std::size_t i = 0; i < made.size(); ++i) positions_[made[i]] = order.size() + i;
   order.insert(order.end(), made.begin(), made.end());
   for (ObjectId id : made) notify([&](DatabaseReactor* r) { r->objectAppended(*this, id); });
 }
@@ -590,6 +591,49 @@ ObjectId Database::addRecord(std::wstring_view tableName, const Groups& groups) 
 bool Database::registerApp(std::wstring_view name) {
   if (name.empty() || name.size() > 255) return false;
   return record(L"APPID", name) || addRecord(L"APPID", {{2, std::wstring(name)}});
+}
+
+ObjectId Database::tableObject(std::wstring_view tableName) const {
+  const Table* t = table(tableName);
+  return t ? t->id : 0;
+}
+
+// ---- handles
+
+void Database::moveHandlesAbove(std::uint64_t floor) {
+  std::vector<Object*> all;
+  for (auto& [id, obj] : objects_) all.push_back(obj.get());
+  std::sort(all.begin(), all.end(), [](const Object* a, const Object* b) { return a->handle < b->handle; });
+  byHandle_.clear();
+  nextHandle_ = std::max(nextHandle_, floor);
+  for (Object* obj : all) {
+    obj->handle = nextHandle_++;
+    byHandle_[obj->handle] = obj->id;
+  }
+}
+
+bool Database::adoptHandle(ObjectId id, std::uint64_t handle) {
+  auto it = objects_.find(id);
+  if (it == objects_.end() || handle == 0) return false;
+  if (it->second->handle == handle) return true;
+  if (byHandle_.count(handle)) return false;
+  byHandle_.erase(it->second->handle);
+  it->second->handle = handle;
+  byHandle_[handle] = id;
+  nextHandle_ = std::max(nextHandle_, handle + 1);
+  return true;
+}
+
+void Database::forgetUndo() { undo_ = std::make_unique<UndoJournal>(*this); }
+
+bool Database::kindTakes(std::wstring_view kindName, short code) {
+  const Kind* kind = findKind(kindName);
+  if (!kind) return false;
+  auto has = [&](const std::vector<GroupDef>& defs) {
+    return std::any_of(defs.begin(), defs.end(), [&](const GroupDef& d) { return d.code == code && !(d.flags & Marker); });
+  };
+  return has(kind->head) || has(kind->foot) || has(kind->record) ||
+         std::find(kind->extras.begin(), kind->extras.end(), code) != kind->extras.end();
 }
 
 // ---- dictionaries

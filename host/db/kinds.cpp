@@ -90,6 +90,8 @@ std::vector<Kind> buildKinds() {
   entity(L"ATTRIB",
          concat(textGroups(), {marker(L"AcDbAttribute"), required(2), g(70, 0), g(73, 0), g(74, 0)}),
          C::SubEntity, L"INSERT");
+  entity(L"ATTDEF", concat(textGroups(), {marker(L"AcDbAttributeDefinition"), required(3), required(2),
+                                          g(70, 0), g(73, 0), g(74, 0)}));
   Kind* ml = entity(L"MLINE", {marker(L"AcDbMline"), text(2, L"STANDARD"), {340, Ref{}}, g(40, 1),
                                g(70, 0), g(71, 1), count(72), g(73, 2), point(10, kOrigin),
                                point(210, kNormal)});
@@ -197,6 +199,8 @@ std::size_t countRecords(const Kind& kind, const Groups& records) {
 }  // namespace
 
 const Kind* findKind(std::wstring_view name) {
+  for (const Kind& kind : kinds())  // names come in upper case almost always
+    if (kind.name == name) return &kind;
   for (const Kind& kind : kinds())
     if (sameName(kind.name, name)) return &kind;
   return nullptr;

@@ -64,6 +64,7 @@ const std::vector<VarDef>& table() {
         {L"ACADVER", T::String, str(L"25.0s (LMS Tech)"), true, 1, 0, S::Session},
         {L"ANGBASE", T::Real, 0.0},
         {L"ANGDIR", T::Short, short(0), false, 0, 1},
+        {L"APERTURE", T::Short, short(10), false, 1, 50, S::Session},
         {L"AUNITS", T::Short, short(0), false, 0, 4},
         {L"AUPREC", T::Short, short(0), false, 0, 8},
         {L"CDATE", T::Real, 0.0, true, 1, 0, S::Session, calendarDate},
@@ -80,6 +81,7 @@ const std::vector<VarDef>& table() {
         // for a saved drawing and for the undo settings the host's commands keep.
         {L"DWGPREFIX", T::String, str(L"C:\\"), false, 1, 0, S::Document},
         {L"DWGTITLED", T::Short, short(0), false, 0, 1, S::Document},
+        {L"DYNPROMPT", T::Short, short(1), false, 0, 1, S::Session},
         {L"ELEVATION", T::Real, 0.0},
         {L"EXPERT", T::Short, short(0), false, 0, 5, S::Session},
         {L"EXTMAX", T::Point3, Point{-1e20, -1e20, -1e20}, true},

@@ -7,7 +7,10 @@
 
 namespace host {
 
-Document::Document(std::wstring fileName) : fileName_(std::move(fileName)) {
+Document::Document(std::wstring fileName) { rename(std::move(fileName)); }
+
+void Document::rename(std::wstring fileName) {
+  fileName_ = std::move(fileName);
   auto slash = fileName_.find_last_of(L"\\/");
   title_ = slash == std::wstring::npos ? fileName_ : fileName_.substr(slash + 1);
 }
@@ -51,6 +54,24 @@ DocManager theManager;
 
 }  // namespace
 
+struct LockModeNotice {
+  static bool tell(DocManager& manager, Document& doc, const std::wstring& name) {
+    bool vetoed = false;
+    manager.notify([&](AcApDocManagerReactor* r) {
+      r->vetoed_ = false;
+      r->documentLockModeWillChange(&doc, AcAp::kNotLocked, AcAp::kWrite, AcAp::kWrite, name.c_str());
+      vetoed |= r->vetoed_;
+    });
+    if (vetoed) return false;
+    manager.notify([&](AcApDocManagerReactor* r) {
+      r->vetoed_ = false;
+      r->documentLockModeChanged(&doc, AcAp::kNotLocked, AcAp::kWrite, AcAp::kWrite, name.c_str());
+      vetoed |= r->vetoed_;
+    });
+    return !vetoed;
+  }
+};
+
 void notifyDocumentCreated(Document& doc) {
   theManager.notify([&](AcApDocManagerReactor* r) { r->documentCreated(&doc); });
 }
@@ -59,6 +80,16 @@ void notifyDocumentToBeDestroyed(Document& doc) {
 }
 void notifyDocumentBecameCurrent(Document& doc) {
   theManager.notify([&](AcApDocManagerReactor* r) { r->documentBecameCurrent(&doc); });
+}
+
+void notifyDocumentToBeActivated(Document& doc) {
+  theManager.notify([&](AcApDocManagerReactor* r) { r->documentToBeActivated(&doc); });
+}
+
+// A command locks its document for writing, and unlocks it when done. The reactors hear the lock
+// change with the command's global name; any of them may veto it, and the command does not run.
+bool commandMayStart(Document& doc, const std::wstring& globalName) {
+  return LockModeNotice::tell(theManager, doc, globalName);
 }
 
 // Text queued for the document's command line, taken in order.

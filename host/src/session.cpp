@@ -10,6 +10,7 @@
 #include "db/undo.h"
 #include "host/document.h"
 #include "host/editor.h"
+#include "host/editor_reactors.h"
 #include "host/modules.h"
 #include "main_window.h"
 #include "platform/codepage.h"
@@ -24,6 +25,8 @@ namespace host {
 void notifyDocumentCreated(Document& doc);
 void notifyDocumentToBeDestroyed(Document& doc);
 void notifyDocumentBecameCurrent(Document& doc);
+void notifyDocumentToBeActivated(Document& doc);
+void runQueuedCommands(Document& doc);
 void defineHostBuiltins();
 std::vector<std::wstring> supportPath();
 
@@ -50,6 +53,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   lisp::Interpreter::setOutput([this](std::wstring_view text) { print(text); });
   defineHostBuiltins();
   editor::resetCommandLine();
+  acedEditorPtr();  // the editor service joins the registry
   modules_ = std::make_unique<ModuleLoader>();
   mainWindow_ = std::make_unique<MainWindow>();
   newDocument();
@@ -72,16 +76,20 @@ Session::~Session() {
 
 Session* Session::active() { return activeSession; }
 
-Document& Session::newDocument() {
+Document& Session::newDocument() { return newDocument(nullptr); }
+
+Document& Session::newDocument(const std::function<void(Document&)>& prepare) {
   std::wstring folder = plat::currentDirectory();
   if (folder.empty() || folder.back() != L'\\') folder += L'\\';
   std::wstring name = plat::format(L"Drawing%d.dwg", ++untitledCount_);
-  documents_.push_back(std::make_unique<Document>(folder + name));
-  Document& doc = *documents_.back();
-  SysVars& vars = doc.database().vars();
+  auto made = std::make_unique<Document>(folder + name);
+  SysVars& vars = made->database().vars();
   vars.setReadOnly(L"DWGNAME", name);
   vars.setReadOnly(L"DWGPREFIX", folder);
   vars.setReadOnly(L"DWGTITLED", short(0));
+  if (prepare) prepare(*made);
+  documents_.push_back(std::move(made));
+  Document& doc = *documents_.back();
   if (!interpreter_)
     interpreter_ = std::make_unique<lisp::Interpreter>(doc.lispNamespace());
   makeCurrent(doc);
@@ -106,6 +114,7 @@ void Session::closeDocument(Document& doc) {
 
 void Session::makeCurrent(Document& doc) {
   if (current_ == &doc) return;
+  notifyDocumentToBeActivated(doc);
   current_ = &doc;
   interpreter_->setNamespace(doc.lispNamespace());
   setCurrentDatabase(&doc.database());
@@ -127,9 +136,22 @@ static void endUndoStep() {
   if (Database* db = currentDatabase()) db->undo().endStep();
 }
 
+// Each entry the host evaluates is one LISP evaluation for the editor's reactors: they hear it
+// start, and end or be cancelled (by an error).
+static void lispStarts(std::wstring_view source) {
+  std::wstring firstLine(source.substr(0, source.find(L'\n')));
+  acedEditorPtr()->notify([&](AcEditorReactor* r) { r->lispWillStart(firstLine.c_str()); });
+}
+static void lispStops(bool cancelled) {
+  acedEditorPtr()->notify([&](AcEditorReactor* r) { cancelled ? r->lispCancelled() : r->lispEnded(); });
+}
+
 lisp::TopLevelResult Session::evaluate(std::wstring_view source) {
+  lispStarts(source);
   lisp::TopLevelResult result = interpreter_->runTopLevel(source);
+  lispStops(result.failed);
   endUndoStep();
+  if (current_) runQueuedCommands(*current_);
   return result;
 }
 
@@ -137,7 +159,15 @@ lisp::Value Session::eval(std::wstring_view source) {
   struct StepEnd {
     ~StepEnd() { endUndoStep(); }
   } stepEnd;
-  return interpreter_->evalString(source);
+  lispStarts(source);
+  try {
+    lisp::Value value = interpreter_->evalString(source);
+    lispStops(false);
+    return value;
+  } catch (...) {
+    lispStops(true);
+    throw;
+  }
 }
 
 lisp::Interpreter& Session::interpreter() { return *interpreter_; }

@@ -6,9 +6,15 @@
 
 #include "host/rxapp.h"
 
+class AcDbDatabase;
+namespace host {
+struct LockModeNotice;
+}
+
 class AcApDocument {
  public:
   virtual ~AcApDocument() = default;
+  virtual AcDbDatabase* database() const = 0;  // the document's drawing
   virtual const ACHAR* fileName() const = 0;  // full Windows path, "Drawing1.dwg" when untitled
   virtual const ACHAR* docTitle() const = 0;
 };
@@ -45,6 +51,7 @@ class AcApDocManagerReactor {
 
  private:
   friend class KcDocManagerAccess;
+  friend struct host::LockModeNotice;
   bool vetoed_ = false;
 };
 

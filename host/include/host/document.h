@@ -14,6 +14,12 @@ class Document : public AcApDocument {
   explicit Document(std::wstring fileName);
   const ACHAR* fileName() const override { return fileName_.c_str(); }
   const ACHAR* docTitle() const override { return title_.c_str(); }
+  AcDbDatabase* database() const override { return const_cast<Database&>(database_).api(); }
+  // Saving under another name, or opening a file, gives the document that name.
+  void rename(std::wstring fileName);
+
+  // The release its drawing is saved in by QSAVE: the one it was opened or last saved in.
+  int saveRelease = 2018;
 
   lisp::Namespace& lispNamespace() { return namespace_; }
   Database& database() { return database_; }

@@ -45,6 +45,9 @@ class Session {
 
   // Documents.
   Document& newDocument();
+  // A new document whose drawing `prepare` fills (from a file) before anyone hears of it; when
+  // prepare throws, no document is made and the exception passes on.
+  Document& newDocument(const std::function<void(Document&)>& prepare);
   void closeDocument(Document& doc);
   void makeCurrent(Document& doc);
   Document& current();

@@ -12,12 +12,14 @@
 #include "answers.h"
 #include "db/undo.h"
 #include "host/bridge.h"
+#include "host/document.h"
 #include "host/editor.h"
 #include "host/session.h"
 
 namespace host {
 
 bool runModuleCommand(const std::wstring& name);
+bool commandMayStart(Document& doc, const std::wstring& globalName);
 
 namespace {
 
@@ -29,8 +31,9 @@ struct CommandDef {
   HostCommand run;
 };
 
-const CommandDef kCommands[] = {{L"HELP", helpCommand}, {L"REDO", redoCommand}, {L"U", uCommand},
-                                {L"UCS", ucsCommand}, {L"UNDO", undoCommand}};
+const CommandDef kCommands[] = {{L"HELP", helpCommand}, {L"OPEN", openCommand},   {L"QSAVE", qsaveCommand},
+                                {L"REDO", redoCommand}, {L"SAVEAS", saveasCommand}, {L"U", uCommand},
+                                {L"UCS", ucsCommand},   {L"UNDO", undoCommand}};
 
 const CommandDef* findCommand(std::wstring_view name) {
   for (const CommandDef& c : kCommands)
@@ -145,6 +148,10 @@ int runCommands(lisp::Interpreter& in, std::span<const lisp::Value> inputs) {
     if (name.empty()) continue;  // Enter at the Command prompt
     std::size_t prefix = name.find_first_not_of(L"._");
     std::wstring plain = prefix == std::wstring::npos ? std::wstring() : name.substr(prefix);
+    if (!commandMayStart(Session::active()->current(), upper(plain))) {
+      input.skipRest();  // a vetoed command takes its answers with it
+      continue;
+    }
     if (const CommandDef* command = findCommand(plain)) {
       if (runHostCommand(*command, input) == CommandEnd::Cancelled) {
         Session::active()->print(L"\n" + std::wstring(editor::kCancelMessage));

@@ -58,6 +58,10 @@ CommandEnd undoCommand(CommandInput& input, Database& db);
 CommandEnd uCommand(CommandInput& input, Database& db);
 CommandEnd redoCommand(CommandInput& input, Database& db);
 CommandEnd helpCommand(CommandInput& input, Database& db);
+// Drawing files (host/dxf/drawing_commands.cpp).
+CommandEnd qsaveCommand(CommandInput& input, Database& db);
+CommandEnd saveasCommand(CommandInput& input, Database& db);
+CommandEnd openCommand(CommandInput& input, Database& db);
 
 // Runs the inputs as typed at the Command prompt: a command name ("." and "_" prefixes allowed),
 // the answers to its prompts, then the next command. Host commands come first, then module

@@ -18,6 +18,8 @@
 #include "db/values.h"
 #include "host/ads.h"
 
+class AcDbDatabase;
+
 namespace host {
 
 class Database;
@@ -108,6 +110,7 @@ class Database {
   // -- symbol tables: LAYER, STYLE, LTYPE, BLOCK, APPID, UCS, VIEW, DIMSTYLE (names ignore case)
   ObjectId record(std::wstring_view table, std::wstring_view name) const;  // 0 when absent
   const std::vector<ObjectId>* records(std::wstring_view table) const;  // null: no such table
+  ObjectId tableObject(std::wstring_view table) const;  // the table itself; 0 when there is none
   // The tblsearch / tblnext view of a record: (0 . table) (2 . name) groups... [(-2 . first)].
   Groups recordView(ObjectId id) const;
   ObjectId addRecord(std::wstring_view table, const Groups& groups);  // 0 when refused
@@ -117,6 +120,19 @@ class Database {
   // tblnext: the first record (rewind) or the one after the last given; 0 at the end.
   ObjectId nextRecord(std::wstring_view table, bool rewind);
   void setNextRecord(std::wstring_view table, ObjectId after);  // tblsearch's setnext
+
+  // -- handles, for drawing files
+  std::uint64_t handleSeed() const { return nextHandle_; }  // above every handle given so far
+  // Before a drawing is read into a new database: moves every handle to `floor` and above, so
+  // that the file's own handles are free.
+  void moveHandlesAbove(std::uint64_t floor);
+  // Gives the object the handle; false when another object has it.
+  bool adoptHandle(ObjectId id, std::uint64_t handle);
+  // Drops the undo history: a drawing just read has nothing to undo.
+  void forgetUndo();
+  ObjectId lastCreated() const { return lastCreated_; }  // the object made last, SEQEND included
+  // True when an entmake or entmod chain of the kind may carry the group code.
+  static bool kindTakes(std::wstring_view kind, short code);
 
   // -- dictionaries
   ObjectId namedObjects() const { return namedObjects_; }
@@ -136,6 +152,8 @@ class Database {
   void addReactor(DatabaseReactor* reactor);
   void removeReactor(DatabaseReactor* reactor);
   void notifySysVarChanged(const std::wstring& name);
+  // The database as the modules' classes see it (host/dbobjects.h).
+  AcDbDatabase* api() { return api_.get(); }
   // Told by the variables before a value saved with the drawing changes, for the undo journal.
   void varChanging(const std::wstring& name, const Value& before);
 
@@ -173,6 +191,9 @@ class Database {
   void revert(const UndoStep& step);
 
   std::uint64_t nextHandle_ = 1;
+  ObjectId lastCreated_ = 0;
+  // where each committed entity stands in its block record's list, so that entnext does not scan
+  std::unordered_map<ObjectId, std::size_t> positions_;
   std::unordered_map<ObjectId, std::unique_ptr<Object>> objects_;
   std::unordered_map<std::uint64_t, ObjectId> byHandle_;
   std::map<std::wstring, Table> tables_;  // by upper-case name
@@ -180,11 +201,11 @@ class Database {
   ObjectId namedObjects_ = 0;
   Pending block_;  // BLOCK made, ENDBLK awaited
   Pending complex_;  // POLYLINE or INSERT made, SEQEND awaited
-  mutable std::size_t walkHint_ = 0;  // where nextEntity last found its answer
   std::vector<DatabaseReactor*> reactors_;
   SysVars vars_;
   std::unique_ptr<UndoJournal> undo_;
   std::vector<Ucs> previousUcs_;
+  std::unique_ptr<AcDbDatabase> api_;  // last: it leaves the reactors first
 };
 
 // The database of the current document; the document manager sets it on every switch.
