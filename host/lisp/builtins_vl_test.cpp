@@ -4,31 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "lisp/interpreter.h"
+#include "lisp_test_table.h"
 
 namespace lisp {
 namespace {
 
-struct Case {
-  const wchar_t* source;
-  const wchar_t* printed;
-};
+using test::Case;
 
-class Builtins : public ::testing::Test {
- protected:
-  std::wstring run(std::wstring_view source) {
-    try {
-      return prin1String(in.evalString(source));
-    } catch (const Error& e) {
-      return L"error: " + e.message();
-    }
-  }
-  void expectAll(std::span<const Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(run(c.source), c.printed) << c.source;
-  }
-
-  Namespace ns;
-  Interpreter in{ns};
-};
+class Builtins : public test::LispTable {};
 
 // Programs compare whatever they hold: nil, symbols, lists, entity names. AutoLISP answers T or
 // nil for every pair and never raises.

@@ -4,32 +4,14 @@
 #include <pthread.h>
 
 #include "lisp/interpreter.h"
+#include "lisp_test_table.h"
 
 namespace lisp {
 namespace {
 
-struct Case {
-  const wchar_t* source;
-  const wchar_t* printed;
-};
+using test::Case;
 
-class Eval : public ::testing::Test {
- protected:
-  // The prin1 text of the last value, or "error: message".
-  std::wstring run(std::wstring_view source) {
-    try {
-      return prin1String(in.evalString(source));
-    } catch (const Error& e) {
-      return L"error: " + e.message();
-    }
-  }
-  void expectAll(std::span<const Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(run(c.source), c.printed) << c.source;
-  }
-
-  Namespace ns;
-  Interpreter in{ns};
-};
+class Eval : public test::LispTable {};
 
 TEST_F(Eval, Arithmetic) {
   const Case cases[] = {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "lisp/interpreter.h"
+#include "lisp_test_table.h"
 #include "platform/calendar.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -16,12 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Case {
-  const wchar_t* source;
-  const wchar_t* printed;
-};
+using test::Case;
 
-class VlFiles : public ::testing::Test {
+class VlFiles : public test::LispTable {
  protected:
   void SetUp() override {
     fs::create_directories(machine.drive() / "Plans" / "Old");
@@ -29,24 +27,12 @@ class VlFiles : public ::testing::Test {
     std::ofstream(machine.drive() / "Plans" / "b2.LSP", std::ios::binary) << "(princ)";
     plat::setCurrentDirectory(L"C:\\Plans");
   }
-  std::wstring run(std::wstring_view source) {
-    try {
-      return prin1String(in.evalString(source));
-    } catch (const Error& e) {
-      return L"error: " + e.message();
-    }
-  }
-  void expectAll(std::span<const Case> cases) {
-    for (const Case& c : cases) EXPECT_EQ(run(c.source), c.printed) << c.source;
-  }
   std::string bytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), {}};
   }
 
   plat::TempMachine machine;
-  Namespace ns;
-  Interpreter in{ns};
 };
 
 TEST_F(VlFiles, FileNameParts) {
