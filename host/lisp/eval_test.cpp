@@ -250,9 +250,37 @@ TEST_F(Eval, ErrorMessages) {
   expectAll(cases);
 }
 
+// Evaluates on a thread of its own with a stack of the given size: what nests how deep then
+// depends on that stack, not on the test runner's (a sanitized build's frames are several times
+// larger). The text of the value, or the error's message.
+std::wstring evalOnStack(Interpreter& in, const wchar_t* source, std::size_t stackBytes) {
+  struct Job {
+    Interpreter* in;
+    const wchar_t* source;
+    std::wstring result;
+  } job{&in, source, {}};
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, stackBytes);
+  pthread_t thread;
+  auto body = [](void* p) -> void* {
+    auto* j = static_cast<Job*>(p);
+    try {
+      j->result = prin1String(j->in->evalString(j->source));
+    } catch (const Error& e) {
+      j->result = e.message();
+    }
+    return nullptr;
+  };
+  if (pthread_create(&thread, &attr, body, &job) != 0) return L"no thread";
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  return job.result;
+}
+
 TEST_F(Eval, RunawayRecursionIsAnError) {
   EXPECT_EQ(run(L"(defun r (n) (r (1+ n))) (r 0)"), L"error: internal stack limit reached (simulated)");
-  EXPECT_EQ(run(L"(defun r (n) (if (> n 0) (+ 1 (r (1- n))) 0)) (r 1000)"), L"1000");
+  EXPECT_EQ(evalOnStack(in, L"(defun r (n) (if (> n 0) (+ 1 (r (1- n))) 0)) (r 1000)", 64 << 20), L"1000");
   EXPECT_EQ(run(std::wstring(100000, L'(')), L"error: malformed list on input");
   EXPECT_EQ(run(std::wstring(100000, L'\'') + L"a"), L"error: malformed list on input");
   // After an error the depth is back to zero.
@@ -261,27 +289,8 @@ TEST_F(Eval, RunawayRecursionIsAnError) {
 
 TEST_F(Eval, RunawayRecursionOnASmallStackIsAnError) {
   // A thread with a 1 MB stack reaches the end of its stack long before the depth limit.
-  struct Job {
-    Interpreter* in;
-    std::wstring result;
-  } job{&in, {}};
-  pthread_attr_t attr;
-  pthread_attr_init(&attr);
-  pthread_attr_setstacksize(&attr, 1 << 20);
-  pthread_t thread;
-  auto body = [](void* p) -> void* {
-    auto* j = static_cast<Job*>(p);
-    try {
-      j->in->evalString(L"(defun r (n) (if (> n 0) (+ 1 (r (1- n))) 0)) (r 5000)");
-    } catch (const Error& e) {
-      j->result = e.message();
-    }
-    return nullptr;
-  };
-  ASSERT_EQ(pthread_create(&thread, &attr, body, &job), 0);
-  pthread_join(thread, nullptr);
-  pthread_attr_destroy(&attr);
-  EXPECT_EQ(job.result, L"internal stack limit reached (simulated)");
+  EXPECT_EQ(evalOnStack(in, L"(defun r (n) (if (> n 0) (+ 1 (r (1- n))) 0)) (r 5000)", 1 << 20),
+            L"internal stack limit reached (simulated)");
 }
 
 TEST_F(Eval, HugeAndDeepListsLiveAndDie) {
