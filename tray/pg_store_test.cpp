@@ -85,6 +85,10 @@ TEST(PgStore, TheSuitesStatementsAnswerAsOnSqlite) {
       L"insert into project values('C:/slash/','O''Brien','Tom''s')",
       L"insert into project values('','','')",
       L"select dir,client,project from project where dir <> '' and dir <> 'DBF_Ver' order by client",
+      // LIKE: ASCII letters in either case, backslashes as plain characters, "_" one character.
+      L"select dir from project where dir like 'c:\\JOB\\'",
+      L"select dir from project where dir not like '%\\' and client like '_''brien'",
+      L"select dir from project where project like '住%' or dir like 'x''like''y'",
       L"update project set client='甲', project='乙' where dir='C:/slash/'",
       L"delete from project where dir='C:\\job\\'",
       L"select dir,client,project from project where dir <> '' and dir <> 'DBF_Ver' order by dir",

@@ -89,7 +89,9 @@ PgServer::PgServer() : bin_(serverPrograms()), asPostgres_(::geteuid() == 0) {
     std::ofstream conf(folder_ / "data" / "postgresql.conf", std::ios::app);
     conf << "listen_addresses = ''\n"
          << "unix_socket_directories = '" << folder_.string() << "'\n"
-         << "fsync = off\nmax_connections = 40\nshared_buffers = 16MB\n";
+         << "fsync = off\nmax_connections = 40\nshared_buffers = 16MB\n"
+         // A query whose tray was killed ends within a second, not when it would have.
+         << "client_connection_check_interval = 1000\n";
   }
   fs::remove(folder_ / "pwfile");
   // libpq reads a password file only when nobody else can.
@@ -151,6 +153,16 @@ void nameRegisterServer(const std::string& conninfo) {
     key->deleteValue(tray::kRegisterServerValue);
   else
     key->setString(tray::kRegisterServerValue, plat::fromUtf8(conninfo));
+}
+
+std::unique_ptr<PgServer> keepRegistersOn(Storage storage) {
+  if (storage == Storage::Sqlite) {
+    nameRegisterServer("");
+    return nullptr;
+  }
+  auto server = std::make_unique<PgServer>();
+  nameRegisterServer(server->conninfo());
+  return server;
 }
 
 }  // namespace traytest

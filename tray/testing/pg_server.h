@@ -10,6 +10,8 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <string>
 
 namespace traytest {
@@ -42,9 +44,15 @@ class PgServer {
 // The storages the register's tests are run on.
 enum class Storage { Sqlite, Postgres };
 std::string storageName(Storage storage);
+inline void PrintTo(Storage storage, std::ostream* out) { *out << storageName(storage); }
 
 // Names the server in the open machine's installation record under the current user, as kcsetup
 // --register-server does; "" names none (SQLite).
 void nameRegisterServer(const std::string& conninfo);
+
+// Puts the open machine's registers on `storage`, before its tray starts: for PostgreSQL a server
+// is started and named (and returned), for SQLite none. Throws std::runtime_error saying why the
+// server cannot start.
+std::unique_ptr<PgServer> keepRegistersOn(Storage storage);
 
 }  // namespace traytest
