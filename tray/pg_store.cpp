@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <cwctype>
 #include <memory>
-#include <regex>
 
 #include "platform/codepage.h"
+#include "pg_dialect.h"
 #include "platform/files.h"
 #include "server_address.h"
 
@@ -50,62 +50,6 @@ bool onlyReads(std::wstring_view statement) {
   std::wstring word;
   while (at < statement.size() && std::iswalpha(statement[at])) word += std::towlower(statement[at++]);
   return word == L"select";
-}
-
-// SQLite sorts absent values first going up and last going down, PostgreSQL the other way
-// round: a statement that ends in the suite's sort, "order by <column> [asc|desc]", is told.
-std::wstring withSqliteNullOrder(std::wstring_view statement) {
-  static const std::wregex sort(LR"(\border\s+by\s+(\w+)(\s+(asc|desc))?\s*;?\s*$)", std::regex::icase);
-  std::wstring text(statement);
-  std::wsmatch m;
-  if (!std::regex_search(text, m, sort)) return text;
-  bool down = m[3].matched && std::towlower(m[3].str()[0]) == L'd';
-  return text.substr(0, m.position(0)) + L"order by " + m[1].str() + m[2].str() +
-         (down ? L" nulls last" : L" nulls first");
-}
-
-bool wordChar(wchar_t c) { return std::iswalnum(c) || c == L'_'; }
-
-// The word `word` (lower case) at `at`, standing alone, outside any text.
-bool wordAt(const std::wstring& text, std::size_t at, std::wstring_view word) {
-  if (at + word.size() > text.size() || (at > 0 && wordChar(text[at - 1]))) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (wchar_t(std::towlower(text[at + i])) != word[i]) return false;
-  return at + word.size() == text.size() || !wordChar(text[at + word.size()]);
-}
-
-// SQLite's LIKE ignores the case of ASCII letters and has no escape character, so a folder's
-// backslashes are plain characters in a pattern. PostgreSQL's ILIKE on texts that collate "C"
-// folds ASCII letters only, and "escape ''" drops the escape character of a pattern written out.
-std::wstring withSqliteLike(const std::wstring& text) {
-  std::wstring out;
-  bool quoted = false;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == L'\'') quoted = !quoted;
-    if (quoted || !wordAt(text, i, L"like")) {
-      out += text[i++];
-      continue;
-    }
-    out += L"ilike";
-    i += 4;
-    std::size_t start = i;
-    while (i < text.size() && std::iswspace(text[i])) ++i;
-    if (i >= text.size() || text[i] != L'\'') {
-      i = start;
-      continue;
-    }
-    std::size_t end = i + 1;  // the pattern's closing apostrophe; '' stands for one apostrophe
-    while (end < text.size() && (text[end] != L'\'' || (end + 1 < text.size() && text[end + 1] == L'\'')))
-      end += text[end] == L'\'' ? 2 : 1;
-    if (end >= text.size()) {
-      i = start;
-      continue;
-    }
-    out += text.substr(start, end + 1 - start) + L" escape ''";
-    i = end + 1;
-  }
-  return out;
 }
 
 // Commands after which the session's settings may no longer be ours.
@@ -249,7 +193,7 @@ OpenedRegister PgStore::open(const std::wstring& folder, bool central) {
 
 StatementResult PgStore::run(const std::string& schema, std::wstring_view statement) {
   StatementResult result;
-  std::string text = plat::utf8(withSqliteLike(withSqliteNullOrder(statement)));
+  std::string text = plat::utf8(postgresStatement(statement));
   Result r;
   // A connection found dead before the statement went out is made again at once; after it, only
   // a statement that reads is sent again, since a write may have been done.
