@@ -1,12 +1,14 @@
 // PostgreSQL registers through libpq.
 #include "pg_store.h"
 
+#include <poll.h>
+
 #include <cstdlib>
 #include <cwctype>
 #include <memory>
 
-#include "platform/codepage.h"
 #include "pg_dialect.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "server_address.h"
 
@@ -111,6 +113,15 @@ void PgStore::disconnect() {
   schemas_.clear();
 }
 
+// A server that ended the session while the tray was idle (a restart) has said so and closed the
+// socket: reading what waits there finds the connection closed before a statement is sent on it.
+void PgStore::readWhileIdle() {
+  for (int reads = 0; reads < 4 && connected(); ++reads) {
+    pollfd socket{PQsocket(conn_), POLLIN, 0};
+    if (::poll(&socket, 1, 0) <= 0 || !PQconsumeInput(conn_)) return;
+  }
+}
+
 bool PgStore::connected() { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 std::wstring PgStore::lostConnection() const {
@@ -119,6 +130,7 @@ std::wstring PgStore::lostConnection() const {
 }
 
 bool PgStore::connect(std::wstring& why) {
+  readWhileIdle();
   if (connected()) return true;
   if (fault_) {
     why = *fault_;

@@ -41,6 +41,7 @@ class PgStore : public RegisterStore {
   StatementResult run(const std::string& schema, std::wstring_view statement);
 
   bool connected();
+  void readWhileIdle();
   bool connect(std::wstring& why);
   bool useSchema(const std::string& schema);
   std::wstring lostConnection() const;

@@ -141,6 +141,14 @@ TEST(PgStore, AServerAwayIsToldOnceAndTriedAgainAtEachRequest) {
   server->stop();
   EXPECT_EQ(w.ask(L"select 1"), L"none");
   EXPECT_EQ(w.told.size(), 2u);  // a new outage is told again
+
+  // A server restarted while the tray was idle is no outage: even a write goes through.
+  server->start();
+  EXPECT_EQ(w.ask(L"insert into project values('C:\\one\\','','')"), L"0");
+  server->stop();
+  server->start();
+  EXPECT_EQ(w.ask(L"insert into project values('C:\\two\\','','')"), L"0");
+  EXPECT_EQ(w.told.size(), 2u);
 }
 
 TEST(PgStore, TheServersAddressNeverCarriesAPassword) {
