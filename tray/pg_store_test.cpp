@@ -44,12 +44,12 @@ struct Workstation {
   }
   tray::TrayService::Settings settings() {
     return {.installationRoot = [] { return std::optional<std::wstring>(L"C:\\KORA_CAD\\"); },
-            .resultFile = [this]() -> std::optional<fs::path> { return machine.drive() / "KORA_CAD/Def/KCAD.OUT"; },
-            .tell = [this](const std::wstring& text) { told.push_back(text); }};
+            .resultFile = [this]() -> std::optional<fs::path> { return machine.drive() / "KORA_CAD/Def/KCAD.OUT"; }};
   }
   // The answer to a request ("none": no answer), and a query's result file.
   std::wstring ask(const std::wstring& request) {
     auto answer = service.handle(1, request);
+    for (auto& notice : service.takeNotices()) told.push_back(notice);
     std::wstring text = answer ? std::to_wstring(*answer) : L"none";
     if (answer && *answer > 0) text += L" " + fileText(machine.drive() / "KORA_CAD/Def/KCAD.OUT");
     return text;

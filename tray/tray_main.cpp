@@ -20,7 +20,6 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/machine.h"
-#include "platform/msgbox.h"
 #include "platform/process_start.h"
 #include "platform/registry.h"
 #include "server_address.h"
@@ -92,9 +91,6 @@ int main(int argc, char** argv) {
                 auto folder = installValue(L"KCADDEF");
                 if (!folder) return std::nullopt;
                 return plat::resolveForCreate(*folder + L"KCAD.OUT");
-              },
-              .tell = [](const std::wstring& text) {
-                plat::messageBox(nullptr, text, L"KORA CAD訊息", plat::MB_ICONWARNING | plat::MB_TOPMOST);
               }});
   return tray::runTray(service, creator);
 }

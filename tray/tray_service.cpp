@@ -1,6 +1,8 @@
 // Requests of the hosts.
 #include "tray_service.h"
 
+#include <utility>
+
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "requests.h"
@@ -52,8 +54,10 @@ TrayService::Opened TrayService::database(const std::wstring& key) {
 void TrayService::serverWentAway(const std::wstring& why) {
   if (serverAway_) return;
   serverAway_ = true;
-  if (settings_.tell) settings_.tell(serverAwayMessage(why));
+  notices_.push_back(serverAwayMessage(why));
 }
+
+std::vector<std::wstring> TrayService::takeNotices() { return std::exchange(notices_, {}); }
 
 std::optional<long long> TrayService::handle(int host, std::wstring_view text) {
   Request request = parseRequest(text);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "register_store.h"
 
@@ -27,9 +28,6 @@ class TrayService {
     std::function<std::optional<std::wstring>()> installationRoot;
     // The result file "KCAD.OUT" of the defaults folder, as a file of this system.
     std::function<std::optional<std::filesystem::path>()> resultFile;
-    // Tells the user something the tray cannot answer through a count (the register's server
-    // being away).
-    std::function<void(const std::wstring&)> tell;
   };
 
   TrayService(RegisterStore& store, Settings settings);
@@ -42,6 +40,9 @@ class TrayService {
   // A host has gone: its selection is dropped.
   void forgetHost(int host);
   std::optional<std::wstring> currentFolder(int host) const;
+  // What the user is to be told since the last call (the registers' server gone away), shown by
+  // the tray between requests so that no request waits on a message box.
+  std::vector<std::wstring> takeNotices();
 
  private:
   struct Opened {
@@ -58,6 +59,7 @@ class TrayService {
   std::map<int, std::wstring> current_;  // host -> the folder it selected (as keyed below)
   std::map<std::wstring, std::unique_ptr<RegisterDatabase>> open_;  // by folder key
   bool serverAway_ = false;  // the user has been told, and no request has reached it since
+  std::vector<std::wstring> notices_;
 };
 
 // What the tray tells the user when the registers' server is away.

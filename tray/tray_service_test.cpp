@@ -39,8 +39,7 @@ class TrayRequests : public ::testing::TestWithParam<Storage> {
                     .installationRoot = [] { return std::optional<std::wstring>(L"C:\\KORA_CAD\\"); },
                     .resultFile = [this]() -> std::optional<fs::path> {
                       return machine.drive() / "KORA_CAD/Def/KCAD.OUT";
-                    },
-                    .tell = {}});
+                    }});
   }
   std::wstring resultText() {
     std::ifstream in(machine.drive() / "KORA_CAD/Def/KCAD.OUT", std::ios::binary);
