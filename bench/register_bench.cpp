@@ -27,6 +27,7 @@
 #include "platform/copydata.h"
 #include "platform/files.h"
 #include "platform/process_start.h"
+#include "server_address.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ host::Session& session(Storage storage) {
       std::cerr << e.what() << "\n";
       std::abort();
     }
-    traytest::nameRegisterServer(server->conninfo());
+    tray::nameRegisterServer(server->conninfo());
   } else {
-    traytest::nameRegisterServer("");
+    tray::nameRegisterServer("");
   }
   current = std::make_unique<host::Session>(host::SessionOptions{[](std::wstring_view) {}, false});
   currentStorage = storage;

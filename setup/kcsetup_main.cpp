@@ -13,7 +13,6 @@
 #include "platform/codepage.h"
 #include "platform/machine.h"
 #include "platform/process.h"
-#include "platform/registry.h"
 #include "server_address.h"
 
 namespace {
@@ -23,14 +22,6 @@ int usage() {
              " [--register-server CONNINFO]\n",
              stderr);
   return 2;
-}
-
-// The user's installation record names the registers' server, or none when `conninfo` is empty.
-void nameRegisterServer(const std::string& conninfo) {
-  auto key = plat::reg::Key::create(plat::reg::Root::CurrentUser, L"Software\\Vantor\\KORA_CAD");
-  bool ok = key && (conninfo.empty() ? (key->deleteValue(tray::kRegisterServerValue), true)
-                                     : key->setString(tray::kRegisterServerValue, plat::fromUtf8(conninfo)));
-  if (!ok) throw std::runtime_error("cannot write the register server into the installation record");
 }
 
 }  // namespace
@@ -64,7 +55,8 @@ int main(int argc, char** argv) {
   try {
     plat::openMachine(machine);
     setup::install(options);
-    if (server) nameRegisterServer(*server);
+    if (server && !tray::nameRegisterServer(*server))
+      throw std::runtime_error("cannot write the register server into the installation record");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kcsetup: %s\n", e.what());
     return 1;

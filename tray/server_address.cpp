@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/codepage.h"
+#include "platform/registry.h"
 
 namespace tray {
 
@@ -53,6 +54,16 @@ std::wstring serverDescription(const std::string& conninfo) {
     text += (text.empty() ? "" : " ") + keyword + "=" + o->val;
   }
   return plat::fromUtf8(text);
+}
+
+bool nameRegisterServer(const std::string& conninfo) {
+  auto key = plat::reg::Key::create(plat::reg::Root::CurrentUser, L"Software\\Vantor\\KORA_CAD");
+  if (!key) return false;
+  if (conninfo.empty()) {
+    key->deleteValue(kRegisterServerValue);
+    return true;
+  }
+  return key->setString(kRegisterServerValue, plat::fromUtf8(conninfo));
 }
 
 }  // namespace tray

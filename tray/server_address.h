@@ -18,4 +18,8 @@ std::optional<std::wstring> serverAddressFault(const std::string& conninfo);
 // The server as messages name it: the connection string's settings without any password.
 std::wstring serverDescription(const std::string& conninfo);
 
+// Writes the server's name into the open machine's installation record of the current user;
+// "" removes it. False when the record cannot be written. The caller has checked the string.
+bool nameRegisterServer(const std::string& conninfo);
+
 }  // namespace tray

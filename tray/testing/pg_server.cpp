@@ -12,7 +12,6 @@
 #include <stdexcept>
 
 #include "platform/codepage.h"
-#include "platform/registry.h"
 #include "server_address.h"
 
 namespace traytest {
@@ -146,22 +145,10 @@ std::string PgServer::run(const std::string& command) const {
 
 std::string storageName(Storage storage) { return storage == Storage::Sqlite ? "SQLite" : "PostgreSQL"; }
 
-void nameRegisterServer(const std::string& conninfo) {
-  auto key = plat::reg::Key::create(plat::reg::Root::CurrentUser, L"Software\\Vantor\\KORA_CAD");
-  if (!key) throw std::runtime_error("cannot write the installation record");
-  if (conninfo.empty())
-    key->deleteValue(tray::kRegisterServerValue);
-  else
-    key->setString(tray::kRegisterServerValue, plat::fromUtf8(conninfo));
-}
-
 std::unique_ptr<PgServer> keepRegistersOn(Storage storage) {
-  if (storage == Storage::Sqlite) {
-    nameRegisterServer("");
-    return nullptr;
-  }
-  auto server = std::make_unique<PgServer>();
-  nameRegisterServer(server->conninfo());
+  auto server = storage == Storage::Postgres ? std::make_unique<PgServer>() : nullptr;
+  if (!tray::nameRegisterServer(server ? server->conninfo() : ""))
+    throw std::runtime_error("cannot write the installation record");
   return server;
 }
 

@@ -46,10 +46,6 @@ enum class Storage { Sqlite, Postgres };
 std::string storageName(Storage storage);
 inline void PrintTo(Storage storage, std::ostream* out) { *out << storageName(storage); }
 
-// Names the server in the open machine's installation record under the current user, as kcsetup
-// --register-server does; "" names none (SQLite).
-void nameRegisterServer(const std::string& conninfo);
-
 // Puts the open machine's registers on `storage`, before its tray starts: for PostgreSQL a server
 // is started and named (and returned), for SQLite none. Throws std::runtime_error saying why the
 // server cannot start.
