@@ -1,15 +1,22 @@
-// The case manager through the host, with the real tray program and the scripted user: the case
-// list and its context menu, adding, removing and renaming cases (names with apostrophes, folders
-// stored with "/"), pick mode, a case's contents with its drawings without record, tidying, and
-// where the current register is left.
+// The case manager through the host, with the real tray program and the scripted user, on both
+// storages of the registers (SQLite files, a PostgreSQL server): the case list and its context
+// menu, adding, removing and renaming cases (names with apostrophes, folders stored with "/"),
+// pick mode, a case's contents with its drawings without record, tidying, where the current
+// register is left, and two workstations sharing one server.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <chrono>
 #include <fstream>
 #include <thread>
 
 #include "case_names.h"
+#include "pg_server.h"
 #include "platform/codepage.h"
 #include "platform/common_dialogs.h"
+#include "platform/copydata.h"
+#include "platform/process_start.h"
 #include "platform/controls.h"
 #include "platform/msgbox.h"
 #include "platform/scripted_user.h"
@@ -22,9 +29,19 @@ using casemgr::sqlText;
 using plat::scripted::Ui;
 
 constexpr int kList = 2055;
+using traytest::Storage;
 
-class CaseManager : public kctest::HostTest {
+// The case manager on a machine whose registers are kept by `storage`.
+class CaseManagerOn : public kctest::HostTest {
  protected:
+  explicit CaseManagerOn(Storage storage) : storage_(storage) {}
+  void prepareMachine() override {
+    try {
+      server_ = traytest::keepRegistersOn(storage_);
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
   void SetUp() override {
     HostTest::SetUp();
     if (const char* dir = std::getenv("KORA_SNAPSHOTS")) plat::scripted::setSnapshotFolder(dir);
@@ -74,9 +91,27 @@ class CaseManager : public kctest::HostTest {
     for (int i = 0; i < list.itemCount(); ++i) cells.push_back(list.itemText(i, subItem));
     return cells;
   }
+  // A scripted user who adds the cases `folders` through the case list, in one k_DwgMan.
+  static std::string addingUi(const std::vector<std::string>& folders) {
+    std::string ui = "window \"案件管理\"\n";
+    for (std::size_t i = 0; i < folders.size(); ++i) ui += "  rightclickat 300 200\n";
+    for (const std::string& folder : folders) {
+      ui += "window \"#152\"\n  click 102\n";
+      ui += "window \"選取案件目錄\"\n  settext 1152 \"C:/" + folder + "/KCAD.db\"\n  click 1\n";
+    }
+    return ui;
+  }
+
+  Storage storage_;
+  std::unique_ptr<traytest::PgServer> server_;
 };
 
-TEST_F(CaseManager, ListsCasesAndSortsThemByAColumn) {
+class CaseManager : public CaseManagerOn, public ::testing::WithParamInterface<Storage> {
+ protected:
+  CaseManager() : CaseManagerOn(GetParam()) {}
+};
+
+TEST_P(CaseManager, ListsCasesAndSortsThemByAColumn) {
   makeCase(L"C:\\b\\", L"甲公司", L"住宅");
   makeCase(L"C:\\a\\", L"乙公司", L"辦公室");
   bool shown = false;
@@ -91,7 +126,7 @@ TEST_F(CaseManager, ListsCasesAndSortsThemByAColumn) {
   EXPECT_TRUE(shown);
 }
 
-TEST_F(CaseManager, PickModeReturnsTheChosenCase) {
+TEST_P(CaseManager, PickModeReturnsTheChosenCase) {
   makeCase(L"C:\\job\\", L"王大明", L"住宅");
   // Pick mode off: "輸出索引" is greyed even with a case selected.
   plat::scripted::onNextWindow([](Ui& ui) { ui.clickItem(kList, 0, plat::MouseButton::Right); }, L"案件管理");
@@ -117,7 +152,7 @@ TEST_F(CaseManager, PickModeReturnsTheChosenCase) {
   EXPECT_EQ(show(L"(k_DwgMan)"), L"nil");
 }
 
-TEST_F(CaseManager, NamesWithApostrophesThroughAddRenameAndRemove) {
+TEST_P(CaseManager, NamesWithApostrophesThroughAddRenameAndRemove) {
   makeCase(L"C:\\Cases\\O'Brien\\", L"O'Brien", L"Tom's house", false);
   makeCase(L"C:\\Cases\\Bare\\", L"", L"", false);
   sqlOn(L"C:\\Cases\\Bare\\", L"delete from drawing");  // a case without PROJECT row
@@ -171,7 +206,7 @@ TEST_F(CaseManager, NamesWithApostrophesThroughAddRenameAndRemove) {
   EXPECT_EQ(central(L"select dir from project where dir <> 'DBF_Ver'"), L"1 \"C:\\Cases\\Bare\\\"\r\n");
 }
 
-TEST_F(CaseManager, ACaseStoredWithSlashesIsStillRenamedAndRemoved) {
+TEST_P(CaseManager, ACaseStoredWithSlashesIsStillRenamedAndRemoved) {
   fs::create_directories(machine_->driveC() / "slash");
   sqlOn(L"C:\\KORA_CAD\\", L"insert into project values('C:/slash/','甲','一')");
   plat::scripted::onNextWindow([](Ui& ui) { ui.clickItem(kList, 0, plat::MouseButton::Right); }, L"案件管理");
@@ -190,7 +225,7 @@ TEST_F(CaseManager, ACaseStoredWithSlashesIsStillRenamedAndRemoved) {
   EXPECT_EQ(central(L"select count(*) from project where dir <> 'DBF_Ver'"), L"1 0\r\n");
 }
 
-TEST_F(CaseManager, ACasesDrawingsBesideItsRecordsAndTidying) {
+TEST_P(CaseManager, ACasesDrawingsBesideItsRecordsAndTidying) {
   makeCase(L"C:\\job\\", L"王大明", L"住宅");
   for (const wchar_t* d : {L"A1", L"gone", L"B2"})
     sqlOn(L"C:\\job\\", std::wstring(L"insert into drawing values('") + d +
@@ -224,7 +259,7 @@ TEST_F(CaseManager, ACasesDrawingsBesideItsRecordsAndTidying) {
   EXPECT_EQ(show(L"(sql \"select file from drawing where scale >= 0\")"), L"2");
 }
 
-TEST_F(CaseManager, ACaseWhoseFolderLostItsRegisterIsReported) {
+TEST_P(CaseManager, ACaseWhoseFolderLostItsRegisterIsReported) {
   sqlOn(L"C:\\KORA_CAD\\", L"insert into project values('C:\\nowhere\\','甲','一')");
   plat::scripted::onNextWindow([](Ui& ui) { ui.clickItem(kList, 0); }, L"案件管理");
   EXPECT_EQ(show(L"(k_DwgMan)"), L"nil");
@@ -234,19 +269,16 @@ TEST_F(CaseManager, ACaseWhoseFolderLostItsRegisterIsReported) {
   EXPECT_EQ(boxes.back().caption, L"案件管理");
 }
 
-TEST_F(CaseManager, TwoHostsAddingCasesAtOnceLoseNone) {
+TEST_P(CaseManager, TwoHostsAddingCasesAtOnceLoseNone) {
   constexpr int kEach = 6;
   auto uiFor = [&](const std::string& host) {
-    std::string ui = "window \"案件管理\"\n";
-    for (int i = 0; i < kEach; ++i) ui += "  rightclickat 300 200\n";
+    std::vector<std::string> folders;
     for (int i = 0; i < kEach; ++i) {
-      std::string folder = host + std::to_string(i);
-      makeCase(L"C:\\" + plat::fromUtf8(folder) + L"\\", plat::fromUtf8("業主" + folder), L"案", false);
-      ui += "window \"#152\"\n  click 102\n";
-      ui += "window \"選取案件目錄\"\n  settext 1152 \"C:/" + folder + "/KCAD.db\"\n  click 1\n";
+      folders.push_back(host + std::to_string(i));
+      makeCase(L"C:\\" + plat::fromUtf8(folders.back()) + L"\\", plat::fromUtf8("業主" + folders.back()), L"案", false);
     }
     fs::path file = machine_->root() / (host + ".ui");
-    std::ofstream(file) << ui;
+    std::ofstream(file) << addingUi(folders);
     return file.string();
   };
   std::string uiA = uiFor("a"), uiB = uiFor("b");
@@ -266,9 +298,109 @@ TEST_F(CaseManager, TwoHostsAddingCasesAtOnceLoseNone) {
       << plat::utf8(central(L"select * from project"));
 }
 
-TEST_F(CaseManager, TheModuleSetsItsSymbolAndRefusesUnknownCodes) {
+TEST_P(CaseManager, TheModuleSetsItsSymbolAndRefusesUnknownCodes) {
   EXPECT_EQ(show(L"K_DynBlkSup"), L"T");
   EXPECT_EQ(show(L"(k_LnkEditor)"), L"nil");
 }
+
+// Workstations of an office whose registers are on one PostgreSQL server.
+class SharedRegister : public CaseManagerOn {
+ protected:
+  SharedRegister() : CaseManagerOn(Storage::Postgres) {}
+  void TearDown() override {
+    CaseManagerOn::TearDown();
+    std::error_code ec;
+    if (!other_.empty()) fs::remove_all(other_, ec);
+  }
+  // A second workstation: a machine of its own, installed by kcsetup naming the same server.
+  std::string otherWorkstation() {
+    other_ = machine_->root().string() + "-second";
+    auto setup = kctest::runProgram("kcsetup", {"--machine", other_.string(), "--register-server", server_->conninfo()});
+    EXPECT_EQ(setup.status, 0) << setup.err;
+    return other_.string();
+  }
+  // kchost on a machine, running LISP.
+  static kctest::ProgramRun lispOn(const std::string& machine, const std::vector<std::string>& expressions) {
+    std::vector<std::string> args{"--machine", machine};
+    for (const auto& e : expressions) {
+      args.push_back("-e");
+      args.push_back(e);
+    }
+    return kctest::runProgram("kchost", args);
+  }
+  fs::path other_;
+};
+
+TEST_F(SharedRegister, TwoWorkstationsAddCasesAtOnceAndSeeEachOthersRenames) {
+  ASSERT_TRUE(server_);
+  std::string second = otherWorkstation();
+  constexpr int kEach = 5;
+  std::vector<std::string> mine, theirs;
+  std::vector<std::string> theirCases;  // the second workstation makes its case folders itself
+  for (int i = 0; i < kEach; ++i) {
+    mine.push_back("a" + std::to_string(i));
+    makeCase(L"C:\\" + plat::fromUtf8(mine.back()) + L"\\", L"甲", L"案", false);
+    theirs.push_back("b" + std::to_string(i));
+    fs::create_directories(fs::path(second) / "drive_c" / theirs.back());
+    theirCases.push_back("(open_db \"C:\\\\" + theirs.back() +
+                         "\\\\\") (sql \"insert into drawing values('','乙','案','','',-1,'PROJECT')\")");
+  }
+  auto made = lispOn(second, theirCases);
+  ASSERT_EQ(made.status, 0) << made.err;
+  fs::path uiA = machine_->root() / "a.ui", uiB = fs::path(second) / "b.ui";
+  std::ofstream(uiA) << addingUi(mine);
+  std::ofstream(uiB) << addingUi(theirs);
+  kctest::ProgramRun a, b;
+  std::thread first([&] {
+    a = kctest::runProgram("kchost", {"--machine", machine_->root().string(), "--ui", uiA.string(), "-e", "(k_DwgMan)"});
+  });
+  std::thread other([&] {
+    b = kctest::runProgram("kchost", {"--machine", second, "--ui", uiB.string(), "-e", "(k_DwgMan)"});
+  });
+  first.join();
+  other.join();
+  EXPECT_EQ(a.status, 0) << a.out << a.err;
+  EXPECT_EQ(b.status, 0) << b.out << b.err;
+  EXPECT_EQ(central(L"select count(*) from project where dir <> 'DBF_Ver'"), L"1 " + std::to_wstring(2 * kEach) + L"\r\n");
+  EXPECT_EQ(central(L"select client from project where dir = 'C:\\b3\\'"), L"1 \"乙\"\r\n");
+
+  // A case of this workstation renamed here is renamed there.
+  plat::scripted::onNextWindow([](Ui& ui) { ui.clickItem(kList, 2, plat::MouseButton::Right); }, L"案件管理");
+  plat::scripted::onNextWindow([](Ui& ui) { ui.click(104); }, L"#152");
+  plat::scripted::onNextWindow([](Ui& ui) {
+    ui.replaceText(2022, L"丙公司");
+    ui.replaceText(2100, L"新案名");
+    ui.click(1);
+  }, L"案件更名");
+  eval(L"(k_DwgMan)");
+  auto seen = lispOn(second, {"(open_db \"C:\\\\KORA_CAD\\\\\")",
+                              "(sql \"select dir,client,project from project where dir = 'C:\\\\a2\\\\'\")"});
+  EXPECT_EQ(seen.status, 0) << seen.err;
+  std::ifstream in(fs::path(second) / "drive_c/KORA_CAD/Def/KCAD.OUT", std::ios::binary);
+  std::string row((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(plat::toWide(950, row), L"1 \"C:\\a2\\\" \"丙公司\" \"新案名\"\r\n");
+}
+
+TEST_F(SharedRegister, AnAcknowledgedWriteOutlivesTheTrayAndAServerAwayIsNoAnswer) {
+  ASSERT_TRUE(server_);
+  auto tray = plat::findMachineWindow(L"KORA CAD 系統匣程式");
+  ASSERT_TRUE(tray);
+  eval(LR"x((open_db "C:\\KORA_CAD\\"))x");
+  EXPECT_EQ(show(LR"x((sql "insert into project values('C:\\kept\\','甲','一')"))x"), L"0");
+  ::kill(tray->process, SIGKILL);  // the moment after the answer
+  for (int i = 0; i < 250 && plat::processRunning(tray->process); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  restartSession();
+  EXPECT_EQ(central(L"select client from project where dir = 'C:\\kept\\'"), L"1 \"甲\"\r\n");
+
+  // The server away: sql answers as when the tray does not answer, and nothing else changes.
+  server_->stop();
+  EXPECT_EQ(show(LR"x((sql "select count(*) from project"))x"), L"0");
+  server_->start();
+  EXPECT_EQ(show(LR"x((sql "select count(*) from project"))x"), L"1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Storages, CaseManager, ::testing::Values(Storage::Sqlite, Storage::Postgres),
+                         [](const auto& info) { return traytest::storageName(info.param); });
 
 }  // namespace

@@ -7,6 +7,7 @@ packages=(
   libicu-dev libmuparser-dev
   libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libsqlite3-dev fonts-arphic-uming fonts-liberation
   libedit-dev
+  libpq-dev postgresql
   python3-ezdxf
 )
 missing=()

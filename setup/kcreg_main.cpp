@@ -18,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/registry.h"
+#include "server_address.h"
 
 namespace {
 
@@ -72,9 +73,23 @@ int query(const Command& c) {
   return 0;
 }
 
+// Why a value may not be written: the suite's register server with a password in it.
+std::optional<std::wstring> refusedValue(const std::wstring& keyPath, const Command& c) {
+  if (!c.valueName || !plat::equalNoCase(*c.valueName, tray::kRegisterServerValue)) return std::nullopt;
+  std::wstring tail = L"\\Vantor\\KORA_CAD";
+  if (keyPath.size() < tail.size() || !plat::equalNoCase(keyPath.substr(keyPath.size() - tail.size()), tail))
+    return std::nullopt;
+  if (!c.data || c.data->empty()) return std::nullopt;
+  return tray::serverAddressFault(plat::utf8(*c.data));
+}
+
 int add(const Command& c) {
   auto key = keyOf(c.positional[0]);
   if (!key) return fail("ERROR: Invalid key name.\n");
+  if (auto refused = refusedValue(key->second, c)) {
+    std::cerr << "ERROR: " << plat::utf8(*refused) << "\n";
+    return 1;
+  }
   auto open = Key::create(key->first, key->second);
   if (!open) return fail("ERROR: Access is denied.\n");
   if (c.valueName) {

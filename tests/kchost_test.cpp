@@ -192,6 +192,36 @@ TEST_F(KchostTest, KcregQueriesAsRegExeDoes) {
   EXPECT_EQ(missing.status, 1);
 }
 
+TEST_F(KchostTest, TheRegisterServerIsSetWithoutEverAPassword) {
+  const std::string m = machine.string();
+  auto serverValue = [&] {
+    return kctest::runProgram("kcreg", {"--machine", m, "query", "HKCU\\Software\\Vantor\\KORA_CAD", "/v", "RegisterServer"});
+  };
+  // kcsetup names it in the user's record; a password is refused, and nothing is written.
+  auto refused = kctest::runProgram("kcsetup", {"--machine", m, "--register-server", "host=db password=secret"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("不可含密碼"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.err.find("secret"), std::string::npos);
+  EXPECT_EQ(serverValue().status, 1);
+  auto named = kctest::runProgram("kcsetup", {"--machine", m, "--register-server", "host=db dbname=kcad"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_NE(serverValue().out.find("    RegisterServer    REG_SZ    host=db dbname=kcad\n"), std::string::npos);
+  // kcreg the same, in either hive's record; other values are its own business.
+  for (const char* key : {"HKCU\\Software\\Vantor\\KORA_CAD", "HKLM\\SOFTWARE\\Wow6432Node\\Vantor\\KORA_CAD"}) {
+    auto add = kctest::runProgram("kcreg", {"--machine", m, "add", key, "/v", "registerserver", "/d",
+                                            "postgresql://kora:secret@db/kcad", "/f"});
+    EXPECT_EQ(add.status, 1) << key;
+    EXPECT_EQ(add.err.find("secret"), std::string::npos);
+  }
+  EXPECT_NE(serverValue().out.find("host=db dbname=kcad"), std::string::npos);
+  auto other = kctest::runProgram("kcreg", {"--machine", m, "add", "HKCU\\Software\\Test", "/v", "RegisterServer",
+                                            "/d", "password=x", "/f"});
+  EXPECT_EQ(other.status, 0) << other.err;
+  // An empty name goes back to SQLite files.
+  EXPECT_EQ(kctest::runProgram("kcsetup", {"--machine", m, "--register-server", ""}).status, 0);
+  EXPECT_EQ(serverValue().status, 1);
+}
+
 TEST_F(KchostTest, KcregExportsAndImportsHives) {
   kctest::runProgram("kcsetup", {"--machine", machine.string()});
   std::string file = (machine / "out.reg").string();

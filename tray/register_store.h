@@ -5,12 +5,16 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 namespace tray {
+
+// The format the central register's 'DBF_Ver' row records.
+inline constexpr const wchar_t* kRegisterFormat = L"2";
 
 // A field of a result row: null, a whole number, a real or a text.
 using Field = std::variant<std::monostate, long long, double, std::wstring>;
@@ -19,6 +23,9 @@ using Row = std::vector<Field>;
 struct StatementResult {
   bool ok = false;
   bool query = false;  // the statement has result columns (its rows go to the result file)
+  // The register's server could not be reached: whether the statement ran is not known, so
+  // it gets no answer at all. `error` says why.
+  bool serverAway = false;
   std::vector<Row> rows;
   std::wstring error;
 };
@@ -31,13 +38,19 @@ class RegisterDatabase {
   virtual StatementResult run(std::wstring_view statement) = 0;
 };
 
+struct OpenedRegister {
+  std::unique_ptr<RegisterDatabase> database;  // null when it could not be opened
+  // Set, with the reason, when the register's server could not be reached: the folder may
+  // well have a register, and a later request tries again.
+  std::optional<std::wstring> serverAway;
+};
+
 class RegisterStore {
  public:
   virtual ~RegisterStore() = default;
-  // The register of a folder (a Windows path ending with a separator), created with its tables
-  // when it does not exist yet, and the central register's format mark when `central`. Null when
-  // the folder does not exist or the register cannot be opened.
-  virtual std::unique_ptr<RegisterDatabase> open(const std::wstring& folder, bool central) = 0;
+  // The register of an existing folder (a Windows path ending with a separator), created with its
+  // tables when it does not exist yet, and the central register's format mark when `central`.
+  virtual OpenedRegister open(const std::wstring& folder, bool central) = 0;
 };
 
 }  // namespace tray

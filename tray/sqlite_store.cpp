@@ -82,24 +82,21 @@ class SqliteDatabase : public RegisterDatabase {
 
 }  // namespace
 
-std::unique_ptr<RegisterDatabase> SqliteStore::open(const std::wstring& folder, bool central) {
-  auto attributes = plat::getAttributes(folder);
-  if (attributes == plat::INVALID_FILE_ATTRIBUTES || !(attributes & plat::FILE_ATTRIBUTE_DIRECTORY))
-    return nullptr;
+OpenedRegister SqliteStore::open(const std::wstring& folder, bool central) {
   std::wstring name = folder + L"KCAD.db";
   auto file = plat::resolve(name);
   if (!file) file = plat::resolveForCreate(name);
-  if (!file) return nullptr;
+  if (!file) return {};
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file->string().c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                       nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
-    return nullptr;
+    return {};
   }
   sqlite3_busy_timeout(db, kBusyWaitMs);
   if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_close_v2(db);
-    return nullptr;
+    return {};
   }
   auto database = std::make_unique<SqliteDatabase>(db);
   if (central) {
@@ -109,7 +106,7 @@ std::unique_ptr<RegisterDatabase> SqliteStore::open(const std::wstring& folder, 
       database->run(std::wstring(L"insert into project values('DBF_Ver', '") + kRegisterFormat +
                     L"', '')");
   }
-  return database;
+  return {std::move(database), std::nullopt};
 }
 
 }  // namespace tray

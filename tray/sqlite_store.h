@@ -5,12 +5,9 @@
 
 namespace tray {
 
-// The format the central register's 'DBF_Ver' row records.
-inline constexpr const wchar_t* kRegisterFormat = L"2";
-
 class SqliteStore : public RegisterStore {
  public:
-  std::unique_ptr<RegisterDatabase> open(const std::wstring& folder, bool central) override;
+  OpenedRegister open(const std::wstring& folder, bool central) override;
 };
 
 }  // namespace tray

@@ -1,5 +1,7 @@
 // kcApp, the suite's tray program: owns the register databases of a machine and answers the
-// hosts' requests. Started by kcCore (through the installed "System\kcApp.ex0"), or by hand:
+// hosts' requests. The registers are SQLite files in their folders, or, when the user's
+// installation record names a server ("RegisterServer", a libpq connection string), schemas on
+// that PostgreSQL server, shared by every workstation that names it. Started by kcCore (through the installed "System\kcApp.ex0"), or by hand:
 //
 //     kcApp [--machine DIR]
 #include <sys/file.h>
@@ -11,12 +13,16 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "pg_store.h"
+#include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "platform/process_start.h"
 #include "platform/registry.h"
+#include "server_address.h"
 #include "sqlite_store.h"
 #include "tray_window.h"
 
@@ -73,9 +79,14 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(20ms);
   }
 
-  tray::SqliteStore store;
+  // The registers' server when the installation names one; SQLite files otherwise.
+  std::unique_ptr<tray::RegisterStore> store;
+  if (auto server = installValue(tray::kRegisterServerValue); server && !server->empty())
+    store = std::make_unique<tray::PgStore>(plat::utf8(*server));
+  else
+    store = std::make_unique<tray::SqliteStore>();
   tray::TrayService service(
-      store, {.installationRoot = [] { return installValue(L"KDIR"); },
+      *store, {.installationRoot = [] { return installValue(L"KDIR"); },
               .resultFile = []() -> std::optional<std::filesystem::path> {
                 auto folder = installValue(L"KCADDEF");
                 if (!folder) return std::nullopt;

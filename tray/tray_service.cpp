@@ -1,6 +1,8 @@
 // Requests of the hosts.
 #include "tray_service.h"
 
+#include <utility>
+
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "requests.h"
@@ -19,25 +21,57 @@ std::wstring folderKey(std::wstring_view folder) {
 TrayService::TrayService(RegisterStore& store, Settings settings)
     : store_(store), settings_(std::move(settings)) {}
 
-RegisterDatabase* TrayService::database(const std::wstring& key) {
+namespace {
+
+bool isFolder(const std::wstring& folder) {
+  auto a = plat::getAttributes(folder);
+  return a != plat::INVALID_FILE_ATTRIBUTES && (a & plat::FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace
+
+std::wstring serverAwayMessage(const std::wstring& why) {
+  return L"無法連線到案件資料庫伺服器，案件及圖檔資料暫時無法讀寫。\n"
+         L"請確認網路及伺服器正常後再試一次。\n\n" + why;
+}
+
+TrayService::Opened TrayService::database(const std::wstring& key) {
   auto it = open_.find(key);
-  if (it != open_.end()) return it->second.get();
+  if (it != open_.end()) return {it->second.get()};
+  if (!isFolder(key)) return {};
   auto root = settings_.installationRoot ? settings_.installationRoot() : std::nullopt;
   bool central = root && folderKey(*root) == key;
-  auto db = store_.open(key, central);
-  if (!db) return nullptr;
-  return open_.emplace(key, std::move(db)).first->second.get();
+  OpenedRegister opened = store_.open(key, central);
+  if (opened.serverAway) {
+    serverWentAway(*opened.serverAway);
+    return {nullptr, true};
+  }
+  if (!opened.database) return {};
+  serverAway_ = false;
+  return {open_.emplace(key, std::move(opened.database)).first->second.get()};
 }
+
+void TrayService::serverWentAway(const std::wstring& why) {
+  if (serverAway_) return;
+  serverAway_ = true;
+  notices_.push_back(serverAwayMessage(why));
+}
+
+std::vector<std::wstring> TrayService::takeNotices() { return std::exchange(notices_, {}); }
 
 std::optional<long long> TrayService::handle(int host, std::wstring_view text) {
   Request request = parseRequest(text);
   std::optional<long long> answer;
   switch (request.kind) {
-    case Request::Open:
+    case Request::Open: {
       current_.erase(host);
-      if (!request.text.empty() && database(folderKey(request.text)))
-        current_[host] = folderKey(request.text);
+      if (request.text.empty()) break;
+      // A folder whose server is away stays selected: its statements try again.
+      std::wstring key = folderKey(request.text);
+      Opened opened = database(key);
+      if (opened.database || opened.serverAway) current_[host] = key;
       break;
+    }
     case Request::Close:
       current_.erase(host);
       break;
@@ -49,21 +83,23 @@ std::optional<long long> TrayService::handle(int host, std::wstring_view text) {
   return answer;
 }
 
-long long TrayService::runStatement(int host, const std::wstring& statement) {
-  RegisterDatabase* db = nullptr;
+std::optional<long long> TrayService::runStatement(int host, const std::wstring& statement) {
+  Opened opened;
   std::wstring text = statement;
-  auto isFolder = [](const std::wstring& folder) {
-    auto a = plat::getAttributes(folder);
-    return a != plat::INVALID_FILE_ATTRIBUTES && (a & plat::FILE_ATTRIBUTE_DIRECTORY);
-  };
   if (auto split = splitFolderTable(statement, isFolder)) {
-    db = database(folderKey(split->folder));
+    opened = database(folderKey(split->folder));
     text = split->statement;
   } else if (auto it = current_.find(host); it != current_.end()) {
-    db = database(it->second);
+    opened = database(it->second);
   }
-  if (!db) return kStatementFailed;
-  StatementResult result = db->run(text);
+  if (opened.serverAway) return std::nullopt;
+  if (!opened.database) return kStatementFailed;
+  StatementResult result = opened.database->run(text);
+  if (result.serverAway) {
+    serverWentAway(result.error);
+    return std::nullopt;
+  }
+  serverAway_ = false;
   if (!result.ok) return kStatementFailed;
   if (!result.query) return 0;
   // A query leaves its rows, none included, in the result file.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "register_store.h"
 
@@ -32,22 +33,37 @@ class TrayService {
   TrayService(RegisterStore& store, Settings settings);
 
   // One request of a host process. For a statement, the count to answer: the rows it produced,
-  // or kStatementFailed. Nothing for "open" and "close", which get no answer.
+  // or kStatementFailed. Nothing for "open" and "close", which get no answer, nor for a
+  // statement whose register's server is away: the host takes that as a tray that did not
+  // answer. The user is told once when the server goes away; each request tries it again.
   std::optional<long long> handle(int host, std::wstring_view request);
   // A host has gone: its selection is dropped.
   void forgetHost(int host);
   std::optional<std::wstring> currentFolder(int host) const;
+  // What the user is to be told since the last call (the registers' server gone away), shown by
+  // the tray between requests so that no request waits on a message box.
+  std::vector<std::wstring> takeNotices();
 
  private:
-  RegisterDatabase* database(const std::wstring& folder);
-  long long runStatement(int host, const std::wstring& statement);
+  struct Opened {
+    RegisterDatabase* database = nullptr;
+    bool serverAway = false;
+  };
+  Opened database(const std::wstring& folder);
+  std::optional<long long> runStatement(int host, const std::wstring& statement);
   void closeUnused();
+  void serverWentAway(const std::wstring& why);
 
   RegisterStore& store_;
   Settings settings_;
   std::map<int, std::wstring> current_;  // host -> the folder it selected (as keyed below)
   std::map<std::wstring, std::unique_ptr<RegisterDatabase>> open_;  // by folder key
+  bool serverAway_ = false;  // the user has been told, and no request has reached it since
+  std::vector<std::wstring> notices_;
 };
+
+// What the tray tells the user when the registers' server is away.
+std::wstring serverAwayMessage(const std::wstring& why);
 
 // A folder as the registers are keyed: full, upper case, "\" separators, ending with one.
 std::wstring folderKey(std::wstring_view folder);

@@ -6,6 +6,7 @@
 
 #include "platform/copydata.h"
 #include "platform/machine.h"
+#include "platform/msgbox.h"
 #include "platform/process_start.h"
 
 namespace tray {
@@ -53,6 +54,8 @@ int runTray(TrayService& service, int creator) {
   bool everUsed = !hosts.empty();
   while (!quit) {
     plat::handleNextPortMessage(200ms);
+    for (const std::wstring& notice : service.takeNotices())
+      plat::messageBox(nullptr, notice, L"KORA CAD訊息", plat::MB_ICONWARNING | plat::MB_TOPMOST);
     for (auto it = hosts.begin(); it != hosts.end();) {
       if (plat::processRunning(*it)) {
         ++it;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "pg_server.h"
 #include "platform/codepage.h"
 #include "platform/copydata.h"
 #include "platform/msgbox.h"
@@ -131,10 +132,17 @@ TEST_F(BridgeWithoutTray, OpenCloseAndBadArguments) {
   EXPECT_EQ(tray.requests.size(), 2u);
 }
 
-// The real tray program, started by kcCore's init.
-class BridgeWithTray : public kctest::HostTest {
+// The real tray program, started by kcCore's init, on each storage of the registers.
+class BridgeWithTray : public kctest::HostTest, public ::testing::WithParamInterface<traytest::Storage> {
  protected:
   BridgeWithTray() : HostTest(false) {}
+  void prepareMachine() override {
+    try {
+      server_ = traytest::keepRegistersOn(GetParam());
+    } catch (const std::exception& e) {
+      FAIL() << e.what();
+    }
+  }
   void SetUp() override {
     HostTest::SetUp();
     fs::create_directories(machine_->driveC() / "job");
@@ -159,9 +167,11 @@ class BridgeWithTray : public kctest::HostTest {
     return false;
   }
   std::string resultFile() { return fileBytes(machine_->driveC() / "KORA_CAD/Def/KCAD.OUT"); }
+
+  std::unique_ptr<traytest::PgServer> server_;
 };
 
-TEST_F(BridgeWithTray, StartsFromItsInstallationCopyAndAnswers) {
+TEST_P(BridgeWithTray, StartsFromItsInstallationCopyAndAnswers) {
   std::string program = fileBytes(machine_->driveC() / "KORA_CAD/System/kcApp.ex0");
   std::string copy = fileBytes(machine_->driveC() / "KORA_CAD/System/kcApp.ex_");
   ASSERT_EQ(program.size(), copy.size());
@@ -181,7 +191,7 @@ TEST_F(BridgeWithTray, StartsFromItsInstallationCopyAndAnswers) {
   EXPECT_EQ(resultFile(), "1 2\r\n");  // the marker row and the case: nothing was dropped
 }
 
-TEST_F(BridgeWithTray, ATrayKilledMidRequestCostsABoundedWaitAndComesBackWithTheNextHost) {
+TEST_P(BridgeWithTray, ATrayKilledMidRequestCostsABoundedWaitAndComesBackWithTheNextHost) {
   int tray = trayProcess();
   ASSERT_NE(tray, 0);
   eval(LR"x((open_db kdir))x");
@@ -206,7 +216,7 @@ TEST_F(BridgeWithTray, ATrayKilledMidRequestCostsABoundedWaitAndComesBackWithThe
   EXPECT_EQ(show(LR"x((sql "select dir from project"))x"), L"1");
 }
 
-TEST_F(BridgeWithTray, EndsOnRequestAndWithTheLastHost) {
+TEST_P(BridgeWithTray, EndsOnRequestAndWithTheLastHost) {
   // Asked to close, it ends.
   ASSERT_NE(trayProcess(), 0);
   plat::sendPortMessage(*plat::findMachineWindow(kTrayTitle), plat::WM_CLOSE, 0, {}, 2000ms);
@@ -220,7 +230,7 @@ TEST_F(BridgeWithTray, EndsOnRequestAndWithTheLastHost) {
   EXPECT_TRUE(trayEnded(3000ms));
 }
 
-TEST_F(BridgeWithTray, TwoHostsAtOnceEachKeepTheirOwnSelection) {
+TEST_P(BridgeWithTray, TwoHostsAtOnceEachKeepTheirOwnSelection) {
   // Each host switches between the central register and a case while inserting into the
   // central one; the tray keeps each host's selection apart, so no row goes astray.
   auto host = [this](const char* name) {
@@ -243,5 +253,9 @@ TEST_F(BridgeWithTray, TwoHostsAtOnceEachKeepTheirOwnSelection) {
   EXPECT_EQ(show(LR"x((sql "select dir from project where dir = 'A'"))x"), L"40");
   EXPECT_EQ(show(LR"x((sql "select dir from project where dir = 'B'"))x"), L"40");
 }
+
+INSTANTIATE_TEST_SUITE_P(Storages, BridgeWithTray,
+                         ::testing::Values(traytest::Storage::Sqlite, traytest::Storage::Postgres),
+                         [](const auto& info) { return traytest::storageName(info.param); });
 
 }  // namespace

@@ -31,6 +31,7 @@ TempMachine::TempMachine(bool install) {
 
 void HostTest::SetUp() {
   machine_ = std::make_unique<TempMachine>();
+  prepareMachine();
   restartSession();
 }
 

@@ -31,6 +31,8 @@ class HostTest : public ::testing::Test {
   explicit HostTest(bool startup = true) : startup_(startup) {}
   void SetUp() override;
   void TearDown() override;
+  // Runs on the installed machine before the session starts (the tray program with it).
+  virtual void prepareMachine() {}
 
   host::Session& session() { return *session_; }
   // Evaluates in the current document; a LISP error fails the test.
