@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libsqlite3-dev fonts-arphic-uming fonts-liberation
   libedit-dev
   python3-ezdxf
+  unifont netpbm
 )
 missing=()
 for p in "${packages[@]}"; do
