@@ -153,7 +153,7 @@ double Tile::number(const std::wstring& key, double fallback) const {
   try {
     std::size_t used = 0;
     double v = std::stod(it->second, &used);
-    return used == it->second.size() && v >= 0 && v < 1000 ? v : fallback;
+    return used == it->second.size() && v > -1000 && v < 1000 ? v : fallback;
   } catch (const std::exception&) {
     return fallback;
   }

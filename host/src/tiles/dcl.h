@@ -19,7 +19,7 @@ struct Tile {
   std::vector<Tile> children;
 
   std::optional<std::wstring> attribute(const std::wstring& key) const;
-  // A numeric attribute; `fallback` when missing or not a number.
+  // A numeric attribute; `fallback` when missing, not a number or beyond +-1000.
   double number(const std::wstring& key, double fallback) const;
 };
 

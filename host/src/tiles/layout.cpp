@@ -79,7 +79,7 @@ Tile expand(const DclFile& file, const Tile& t, int depth, int& budget) {
 }
 
 int chars(const Tile& t, const wchar_t* key, double fallback, int unit) {
-  return static_cast<int>(std::lround(t.number(key, fallback) * unit));
+  return static_cast<int>(std::lround(std::max(0.0, t.number(key, fallback)) * unit));
 }
 
 struct Measured {

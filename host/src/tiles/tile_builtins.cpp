@@ -49,7 +49,7 @@ Value newDialog(lisp::Interpreter&, Args a) {
 Value startDialog(lisp::Interpreter&, Args a) {
   lisp::arity(a, 0, 0);
   int status = DLGCANCEL;
-  if (ads_start_dialog(currentDialog(), &status) != RTNORM) throw Error(L"start_dialog: no dialog to start");
+  if (ads_start_dialog(currentDialog(), &status) != RTNORM) return Value::nil();  // none made
   return Value::integer(status);
 }
 

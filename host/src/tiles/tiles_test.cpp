@@ -8,6 +8,7 @@
 #include "host/adsdlg.h"
 #include "host/slides.h"
 #include "layout.h"
+#include "platform/codepage.h"
 #include "platform/controls.h"
 #include "platform/scripted_user.h"
 #include "testing.h"
@@ -21,7 +22,7 @@ std::string le16(int v) { return {static_cast<char>(v & 0xFF), static_cast<char>
 
 std::string header(int highX = 573, int highY = 413) {
   std::string h(host::slides::kSignature);
-  h += "\x56\x02" + le16(highX) + le16(highY) + std::string("\x50\xB3\xD3\x00", 4) + le16(2) + le16(0x1234);
+  h += "\x56\x02" + le16(highX) + le16(highY) + le16(13873232 & 0xFFFF) + le16(13873232 >> 16) + le16(2) + le16(0x1234);
   return h;
 }
 
@@ -179,7 +180,7 @@ TEST_F(TileDialogTest, LispDrawsIntoAnImageTileTheDialogShows) {
   plat::scripted::onNextWindow([&](Ui& ui) {
     picture = tileImage(ui);
     ui.saveSnapshot(L"tiles");
-    ui.click(1000);  // b1
+    ui.click(1001);  // b1: ids go from 1000 in tab order
   }, L"測試");
   EXPECT_EQ(show(L"(start_dialog)"), L"7");
   EXPECT_EQ(show(L"pressed"), L"\"b1\"");
@@ -194,13 +195,15 @@ TEST_F(TileDialogTest, OkAndCancelEndTheDialogAndGetTileReadsTheEdit) {
   eval(L"(setq id (load_dialog \"test.dcl\"))");
   for (auto [button, status] : {std::pair{1, L"1"}, {2, L"0"}}) {
     eval(L"(new_dialog \"test_win\" id)");
-    eval(L"(action_tile \"name\" \"(setq typed $value)\")");
+    eval(L"(setq typed nil)");
+    eval(L"(action_tile \"accept\" \"(setq typed (get_tile \\\"name\\\")) (done_dialog 1)\")");
     int b = button;
     plat::scripted::onNextWindow([b](Ui& ui) {
-      ui.replaceText(1001, L"文字");
+      ui.replaceText(1002, L"文字");
       ui.click(b);
     });
     EXPECT_EQ(show(L"(start_dialog)"), status);
+    EXPECT_EQ(show(L"typed"), b == 1 ? L"\"文字\"" : L"nil");
   }
   EXPECT_EQ(show(L"(load_dialog \"missing\")"), L"-1");
   EXPECT_EQ(show(L"(new_dialog \"nothing\" id)"), L"nil");
@@ -210,7 +213,7 @@ TEST_F(TileDialogTest, OkAndCancelEndTheDialogAndGetTileReadsTheEdit) {
 TEST_F(TileDialogTest, FindFileSearchesTheSupportFolders) {
   ACHAR path[260];
   ASSERT_EQ(acedFindFile(L"TEST.DCL", path), RTNORM);
-  EXPECT_EQ(std::wstring(path), L"C:\\KORA_CAD\\Support\\test.dcl");
+  EXPECT_EQ(std::wstring(path), L"C:\\KORA_CAD\\Support\\TEST.DCL");  // the name as asked for
   EXPECT_EQ(show(L"(findfile \"test.dcl\")"), L"\"C:\\\\KORA_CAD\\\\Support\\\\test.dcl\"");
   EXPECT_EQ(acedFindFile(L"none.dcl", path), RTERROR);
   EXPECT_EQ(path[0], L'\0');
