@@ -226,3 +226,18 @@ TEST_F(SlideHandlers, SldwinOpensTheSlideWindowForTheCallerToStart) {
 }
 
 }  // namespace
+
+namespace {
+
+class InstalledSuite : public kctest::HostTest {};
+
+TEST_F(InstalledSuite, StartUpLoadsTheDialogDefinitionsAndTheFontIsInstalled) {
+  EXPECT_EQ(show(L"(and (= (type kicon) 'INT) (> kicon 0))"), L"T");
+  plat::scripted::onNextWindow([](Ui& ui) { ui.click(1); }, L"幻燈片預覽");
+  EXPECT_EQ(show(L"(numberp (sldwin \"nothing\"))"), L"T");
+  EXPECT_EQ(show(L"(start_dialog)"), L"1");
+  EXPECT_EQ(readBytes(machine_->driveC() / "KORA_CAD" / "System" / "KCAD.FNT"),
+            readBytes(kctest::binFolder() / "data" / "System" / "KCAD.FNT"));
+}
+
+}  // namespace

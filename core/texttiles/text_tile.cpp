@@ -129,9 +129,10 @@ void drawLines(const BitmapFont& font, const TextTile& tile, const std::vector<s
           std::size_t end = line.find(close, i + 2);
           if (end != std::string_view::npos && end + 1 < line.size()) {
             std::string spec(line.substr(i + 2, end - i - 2 + (code == 'S' ? 1 : 0)));
-            int rows = static_cast<std::uint8_t>(line[end + 1]) - 96;
-            if (spec.size() <= (code == 'S' ? kMaxLibrarySlide : kMaxNamedSlide))
-              target.slide(x, y, tile.width - x, int(rows * g), spec);
+            int height = int((static_cast<std::uint8_t>(line[end + 1]) - 96) * g);
+            // a slide with no room left (x past the right edge, a height code below 'a') is left out
+            if (spec.size() <= (code == 'S' ? kMaxLibrarySlide : kMaxNamedSlide) && x < tile.width && height > 0)
+              target.slide(x, y, tile.width - x, height, spec);
             i = end + 2;
             continue;
           }
