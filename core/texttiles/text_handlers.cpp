@@ -4,7 +4,6 @@
 #include "texttiles/text_handlers.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -46,27 +45,15 @@ std::optional<std::wstring> symbolText(const wchar_t* name) {
   return out;
 }
 
-std::optional<std::string> readFile(const std::wstring& path, std::size_t limit) {
-  std::FILE* f = plat::openFile(path, L"rb");
-  if (!f) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while (bytes.size() <= limit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  std::fclose(f);
-  if (bytes.size() > limit) return std::nullopt;
-  return bytes;
-}
-
 // The font, found on first use and kept; an empty font (every glyph unreadable) while none is found.
 const BitmapFont& font() {
   static std::optional<BitmapFont> found;
   static const BitmapFont none{std::string()};
   if (found) return *found;
   std::optional<std::string> bytes;
-  if (auto usr = symbolText(L"kusr")) bytes = readFile(*usr + L"KCAD.FNT", kMaxFontBytes);
+  if (auto usr = symbolText(L"kusr")) bytes = plat::readFileBytes(*usr + L"KCAD.FNT", kMaxFontBytes);
   if (!bytes)
-    if (auto dir = symbolText(L"kdir")) bytes = readFile(*dir + L"\\system\\KCAD.FNT", kMaxFontBytes);
+    if (auto dir = symbolText(L"kdir")) bytes = plat::readFileBytes(*dir + L"\\system\\KCAD.FNT", kMaxFontBytes);
   if (!bytes) return none;
   found.emplace(std::move(*bytes));
   return *found;
@@ -100,7 +87,7 @@ int sh_txt(resbuf* rb) {
     return RTNORM;
   }
   target.fill(0, 0, tile.width, tile.height, tile.a);
-  auto bytes = readFile(*text, 64 << 20);
+  auto bytes = plat::readFileBytes(*text, 64 << 20);
   if (!bytes) return RTNORM;
   texttiles::drawLines(font(), tile, fileLines(*bytes, *e, *n), target);
   return RTNORM;

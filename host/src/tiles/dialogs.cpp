@@ -3,7 +3,7 @@
 // ads_start_dialog runs. Image tiles keep their pictures in bitmaps of the tile's pixel size.
 #include "dialogs.h"
 
-#include <cstring>
+#include <cwchar>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,18 +84,6 @@ OpenImage& openImage() {
 plat::Point dialogBaseUnits() {
   plat::FontMetrics m = plat::Font::fromPoints(L"MS Shell Dlg", 9)->metrics();
   return {std::max(1, m.averageWidth), std::max(1, m.height)};
-}
-
-std::optional<std::string> readWholeFile(const std::wstring& path, std::size_t limit) {
-  std::FILE* f = plat::openFile(path, L"rb");
-  if (!f) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && bytes.size() <= limit) bytes.append(buffer, n);
-  std::fclose(f);
-  if (bytes.size() > limit) return std::nullopt;
-  return bytes;
 }
 
 bool hasExtension(std::wstring_view name) {
@@ -267,12 +255,18 @@ bool isOpen(ads_hdlg hdlg) {
   return false;
 }
 
-// True when the image may be drawn: a tile is open and the colour is one the host knows.
+// The image tile ads_start_image opened; null when none is.
 TileState* imageTile() { return openImage().tile; }
 
 }  // namespace
 
 ads_hdlg currentDialog() { return openDialogs().empty() ? nullptr : openDialogs().back().get(); }
+
+void forgetDialogs() {
+  if (openImage().dialog && !openImage().dialog->window) openImage() = {};
+  std::erase_if(openDialogs(), [](const std::unique_ptr<AdsDialog>& d) { return d->window == nullptr; });
+  loadedFiles().clear();
+}
 
 int bindLispAction(ads_hdlg hdlg, const std::wstring& key, const std::wstring& expression) {
   if (!isOpen(hdlg)) return RTERROR;
@@ -294,7 +288,7 @@ int ads_load_dialog(const ACHAR* dclfile, int* dcl_id) {
   if (!hasExtension(name)) name += L".dcl";
   ACHAR path[512];
   if (acedFindFile(name.c_str(), path) != RTNORM) return RTERROR;
-  auto bytes = readWholeFile(path, kMaxDclBytes);
+  auto bytes = plat::readFileBytes(path, kMaxDclBytes);
   if (!bytes) return RTERROR;
   try {
     static int nextId = 1;

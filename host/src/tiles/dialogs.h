@@ -12,6 +12,8 @@ namespace host::tiles {
 ads_hdlg currentDialog();  // null when no dialog is made or running
 // Binds a LISP expression (text) to a tile, evaluated with $key, $value and $reason set.
 int bindLispAction(ads_hdlg hdlg, const std::wstring& key, const std::wstring& expression);
-void defineTileBuiltins();  // the LISP functions load_dialog, new_dialog, start_image...
+void defineTileBuiltins();
+// Forgets every loaded file and every dialog not running: the session that used them ends.
+void forgetDialogs();  // the LISP functions load_dialog, new_dialog, start_image...
 
 }  // namespace host::tiles

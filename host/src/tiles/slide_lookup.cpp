@@ -1,6 +1,4 @@
 // Finding a slide by its specification on the host's support path.
-#include <cstdio>
-
 #include "host/adsdlg.h"
 #include "host/slides.h"
 #include "platform/codepage.h"
@@ -16,15 +14,7 @@ constexpr std::size_t kMaxSlideFileBytes = 64 << 20;
 std::optional<std::string> readFound(const std::wstring& name) {
   ACHAR path[1024];
   if (acedFindFile(name.c_str(), path) != RTNORM) return std::nullopt;
-  std::FILE* f = plat::openFile(path, L"rb");
-  if (!f) return std::nullopt;
-  std::string bytes;
-  char buffer[65536];
-  std::size_t n;
-  while (bytes.size() <= kMaxSlideFileBytes && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  std::fclose(f);
-  if (bytes.size() > kMaxSlideFileBytes) return std::nullopt;
-  return bytes;
+  return plat::readFileBytes(path, kMaxSlideFileBytes);
 }
 
 }  // namespace
