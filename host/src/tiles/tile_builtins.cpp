@@ -60,8 +60,6 @@ Value doneDialog(lisp::Interpreter&, Args a) {
   return Value::makeList({Value::integer(0), Value::integer(0)});
 }
 
-Value tileText(Args a, std::size_t i) { return Value::string(text(a[i])); }
-
 }  // namespace
 
 void defineTileBuiltins() {
@@ -109,7 +107,7 @@ void defineTileBuiltins() {
   I::defineBuiltin(L"dimy_tile", [dimension](I&, Args a) { return dimension(a, false); });
   I::defineBuiltin(L"start_image", [](I&, Args a) {
     lisp::arity(a, 1, 1);
-    return ads_start_image(currentDialog(), text(a[0]).c_str()) == RTNORM ? tileText(a, 0) : Value::nil();
+    return ads_start_image(currentDialog(), text(a[0]).c_str()) == RTNORM ? a[0] : Value::nil();
   });
   I::defineBuiltin(L"vector_image", [](I&, Args a) {
     lisp::arity(a, 5, 5);
