@@ -90,7 +90,7 @@ class KchostTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern.data()));
     machine = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(machine); }
+  void TearDown() override { plat::removeTestFolder(machine); }
   kctest::ProgramRun kchost(std::vector<std::string> args) {
     args.insert(args.begin(), {"--machine", machine.string()});
     return kctest::runProgram("kchost", args);

@@ -18,7 +18,7 @@ class UiScriptsTest : public ::testing::Test {
     ASSERT_TRUE(mkdtemp(pattern.data()));
     root = pattern;
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void TearDown() override { plat::removeTestFolder(root); }
   kctest::ProgramRun kchost(const std::string& script, std::vector<std::string> args) {
     std::ofstream(root / "run.ui") << script;
     args.insert(args.begin(), {"--machine", (root / "machine").string(), "--ui", (root / "run.ui").string(),

@@ -33,14 +33,14 @@ std::wstring drawingPath(const std::wstring& typed) {
 bool saveDrawing(Document& doc, const std::wstring& path, int release, std::wstring& error) {
   auto file = plat::resolveForCreate(path);
   if (!file) {
-    error = L"Cannot save " + path + L": no such folder";
+    error = L"無法儲存 " + path + L"：沒有此資料夾";
     return false;
   }
   const Database& db = doc.database();
   std::string bytes = dxf::write(db, release == 2000 ? dxf::Version::R2000 : dxf::Version::R2018,
                                  dxf::preview(db, 160, 120));
   if (!plat::writeFileAtomically(*file, bytes)) {
-    error = L"Cannot save " + path;
+    error = L"無法儲存 " + path;
     return false;
   }
   doc.saveRelease = release == 2000 ? 2000 : 2018;
@@ -58,7 +58,7 @@ Document* openDrawing(const std::wstring& path, std::wstring& error) {
     bytes = all.str();
   }
   if (!file || !std::filesystem::is_regular_file(*file)) {
-    error = L"Cannot open " + path + L": no such file";
+    error = L"無法開啟 " + path + L"：沒有此檔案";
     return nullptr;
   }
   Session* session = Session::active();
@@ -69,10 +69,10 @@ Document* openDrawing(const std::wstring& path, std::wstring& error) {
       d.saveRelease = report.version == dxf::Version::R2000 ? 2000 : 2018;
       nameDocument(d, plat::fullPath(path));
     });
-    for (const std::wstring& skipped : report.skipped) session->print(L"\nNot opened: " + skipped);
+    for (const std::wstring& skipped : report.skipped) session->print(L"\n未開啟：" + skipped);
     return &doc;
   } catch (const ::dxf::Error& e) {
-    error = L"Cannot open " + path + L", line " + std::to_wstring(e.line()) + L": " + plat::fromUtf8(e.what());
+    error = L"無法開啟 " + path + L"，第 " + std::to_wstring(e.line()) + L" 行：" + plat::fromUtf8(e.what());
     return nullptr;
   }
 }

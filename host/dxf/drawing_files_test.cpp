@@ -137,11 +137,11 @@ TEST_F(DrawingFiles, DamagedFilesAreRefusedWithTheirLine) {
     const char* bytes;
     const wchar_t* message;
   } cases[] = {
-      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", L"line 7: the file ends inside a group"},
-      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n", L"line 6: the file ends inside section ENTITIES"},
-      {"  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n  0\nENDSEC\n", L"line 5: a group code was expected"},
-      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n  0\nENDSEC\n", L"line 8: a number was expected"},
-      {"AC1032\0\0\0", L"DWG drawing"},
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\n", L"第 7 行：檔案在群組中結束"},
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n", L"第 6 行：檔案在區段 ENTITIES 中結束"},
+      {"  0\nSECTION\n  2\nENTITIES\nxx\nLINE\n  0\nENDSEC\n", L"第 5 行：此處應為群組碼"},
+      {"  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nabc\n  0\nENDSEC\n", L"第 8 行：此處應為數字"},
+      {"AC1032\0\0\0", L"這是 DWG 圖檔"},
   };
   std::size_t before = session().documents().size();
   for (const Case& c : cases) {
@@ -167,7 +167,7 @@ TEST_F(DrawingFiles, AFileCutAnywhereOpensWholeOrNotAtAll) {
     host::Document* doc = host::openDrawing(L"C:\\cut.dxf", error);
     EXPECT_EQ(session().documents().size(), before + (doc ? 1 : 0));
     if (doc) session().closeDocument(*doc);
-    else EXPECT_NE(error.find(L"line"), std::wstring::npos) << cut;
+    else EXPECT_NE(error.find(L" 行："), std::wstring::npos) << cut;
   }
 }
 

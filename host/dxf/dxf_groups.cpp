@@ -45,8 +45,8 @@ std::vector<RawGroup> readGroups(std::string_view bytes) {
     int code = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), code);
     if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-      throw Error(lines.number(), "a group code was expected here");
-    if (!lines.next(value)) throw Error(lines.number(), "the file ends inside a group: its value is missing");
+      throw Error(lines.number(), "此處應為群組碼");
+    if (!lines.next(value)) throw Error(lines.number(), "檔案在群組中結束：缺少群組的值");
     if (code != 999) groups.push_back({code, value, lines.number()});  // 999: a comment
   }
   return groups;
@@ -109,9 +109,9 @@ std::wstring unescape(std::wstring text) {
 
 File parse(std::string_view bytes) {
   if (bytes.substr(0, 22) == "AutoCAD Binary DXF\r\n\x1a")
-    throw Error(1, "this is a binary DXF file; only ASCII DXF can be read");
+    throw Error(1, "這是二進位 DXF 檔案，只能讀取 ASCII DXF");
   if (bytes.substr(0, 4) == "AC10" || bytes.substr(0, 4) == "AC20")
-    throw Error(1, "this is a DWG drawing; its geometry cannot be opened here, only drawings saved as DXF");
+    throw Error(1, "這是 DWG 圖檔，無法在此開啟其圖形，請開啟存成 DXF 的圖檔");
   std::vector<RawGroup> groups = readGroups(bytes);
   File file;
   std::size_t i = 0;
@@ -119,19 +119,19 @@ File parse(std::string_view bytes) {
   while (i < groups.size()) {
     const RawGroup& g = groups[i];
     if (isZero(g, "EOF")) return file;
-    if (!isZero(g, "SECTION")) throw Error(g.line, "SECTION expected, found \"" + std::string(trimmed(g.value)) + "\"");
+    if (!isZero(g, "SECTION")) throw Error(g.line, "應為 SECTION，卻是「" + std::string(trimmed(g.value)) + "」");
     if (i + 1 >= groups.size() || groups[i + 1].code != 2)
-      throw Error(g.line, "a section without a name");
+      throw Error(g.line, "區段沒有名稱");
     Section section{std::string(trimmed(groups[i + 1].value)), {}};
     std::size_t start = i;
     for (i += 2; i < groups.size() && !isZero(groups[i], "ENDSEC"); ++i) {
       if (isZero(groups[i], "SECTION") || isZero(groups[i], "EOF"))
-        throw Error(groups[i].line, "section " + section.name + " has no ENDSEC before this line");
+        throw Error(groups[i].line, "區段 " + section.name + " 在此行之前沒有 ENDSEC");
       section.groups.push_back(groups[i]);
     }
     if (i >= groups.size())
-      throw Error(lastLine, "the file ends inside section " + section.name + " (begun at line " +
-                                std::to_string(groups[start].line) + ")");
+      throw Error(lastLine, "檔案在區段 " + section.name + " 中結束（區段始於第 " +
+                                std::to_string(groups[start].line) + " 行）");
     ++i;  // ENDSEC
     if (section.name == "HEADER") {
       for (std::size_t k = 0; k + 1 < section.groups.size(); ++k) {
@@ -143,7 +143,7 @@ File parse(std::string_view bytes) {
     }
     file.sections.push_back(std::move(section));
   }
-  if (file.sections.empty()) throw Error(lastLine, "no DXF section in the file");
+  if (file.sections.empty()) throw Error(lastLine, "檔案中沒有 DXF 區段");
   return file;  // a file without EOF after its last section is accepted, as CAD programs do
 }
 

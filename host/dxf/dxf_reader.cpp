@@ -110,20 +110,20 @@ class Reader {
       std::string copy(s);
       char* end = nullptr;
       v = std::strtod(copy.c_str(), &end);
-      if (copy.empty() || *end || !std::isfinite(v)) fail(g, "a number was expected");
+      if (copy.empty() || *end || !std::isfinite(v)) fail(g, "此處應為數字");
     } else {
       // integers are sometimes written with a fraction or a plus sign
       if (!s.empty() && s.front() == '+') s.remove_prefix(1);
       long long wide = 0;
       auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), wide);
-      if (ec != std::errc() || s.empty()) fail(g, "an integer was expected");
+      if (ec != std::errc() || s.empty()) fail(g, "此處應為整數");
       v = static_cast<T>(wide);
     }
     return v;
   }
 
   [[noreturn]] void fail(const RawGroup& g, const std::string& what) const {
-    throw ::dxf::Error(g.line, what + ", found \"" + std::string(trimmed(g.value)) + "\"");
+    throw ::dxf::Error(g.line, what + "，卻是「" + std::string(trimmed(g.value)) + "」");
   }
 
   // The database's groups for one item: points gathered, angles in radians, extended data after
@@ -283,7 +283,7 @@ class Reader {
   }
 
   void refused(const Item& item) {
-    report_.skipped.push_back(plat::fromUtf8(item.type) + L" refused at line " + std::to_wstring(item.line));
+    report_.skipped.push_back(plat::fromUtf8(item.type) + L"（第 " + std::to_wstring(item.line) + L" 行）");
   }
 
   // Makes a run of entities in order; complex entities are made in their sequences.

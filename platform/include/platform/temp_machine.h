@@ -2,14 +2,28 @@
 // destruction. Header-only, for the test programs of every folder.
 #pragma once
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "platform/machine.h"
 
 namespace plat {
+
+// Removes a test's machine folder. Programs the test started (the tray program ends a moment
+// after its last host) may still be tidying their files in it, so a removal that races with them
+// is tried again for a while instead of failing the test.
+inline void removeTestFolder(const std::filesystem::path& root) {
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    std::error_code ec;
+    std::filesystem::remove_all(root, ec);
+    if (!ec && !std::filesystem::exists(root, ec)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
 
 class TempMachine {
  public:
@@ -19,10 +33,7 @@ class TempMachine {
     root_ = dir;
     openMachine(root_);
   }
-  ~TempMachine() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
+  ~TempMachine() { removeTestFolder(root_); }
   TempMachine(const TempMachine&) = delete;
   TempMachine& operator=(const TempMachine&) = delete;
 
