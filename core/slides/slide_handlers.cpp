@@ -111,9 +111,12 @@ std::optional<std::vector<slides::Shape>> blockShapes(const std::wstring& name) 
   return shapes;
 }
 
-// "plan.sld" and "plan" both become "plan.SLD": a name with a dot loses its last four characters.
+// "plan.sld" and "plan" both become "plan.SLD": a file name with a dot loses its last four
+// characters. A dot in a folder of the path does not count, so "C:\v1.0\plan" stays whole.
 std::wstring slideFileName(std::wstring name) {
-  if (name.find(L'.') != std::wstring::npos) name.erase(name.size() >= 4 ? name.size() - 4 : 0);
+  std::size_t folderEnd = name.find_last_of(L"\\/:");
+  std::size_t nameStart = folderEnd == std::wstring::npos ? 0 : folderEnd + 1;
+  if (name.find(L'.', nameStart) != std::wstring::npos) name.erase(std::max(nameStart, name.size() >= 4 ? name.size() - 4 : 0));
   return name + L".SLD";
 }
 

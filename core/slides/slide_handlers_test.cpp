@@ -3,6 +3,7 @@
 // slide window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -94,6 +95,14 @@ TEST_F(SlideHandlers, Blk2sldWritesTheOneLineSlideAndSldScReadsIt) {
   EXPECT_EQ(show(L"(setq sc (sld_sc \"C:\\\\plan\"))"), L"(573 413 1.38732)");
   EXPECT_EQ(show(L"(rtos (caddr sc) 2 7)"), L"\"1.3873232\"");
   EXPECT_EQ(show(L"(blk2sld \"ONE\" \"C:\\\\plan\" '(0 0) '(573 413))"), L"T");  // plan.SLD again
+  std::filesystem::create_directory(machine_->driveC() / "v1.0");
+  EXPECT_EQ(show(L"(blk2sld \"ONE\" \"C:\\\\v1.0\\\\plan\" '(0 0) '(573 413))"), L"T");
+  std::vector<std::string> names;
+  for (const char* folder : {"", "v1.0"})
+    for (auto& entry : std::filesystem::directory_iterator(machine_->driveC() / folder))
+      if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"plan.SLD", "plan.SLD"})) << "one in C:\\ and one in C:\\v1.0";
   EXPECT_EQ(show(L"(sld_sc \"C:\\\\nothing\")"), L"nil");
 }
 
