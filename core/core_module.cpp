@@ -20,8 +20,10 @@
 #include "reactors/editor_react.h"
 #include "pickers/picker_handlers.h"
 #include "registry/registry_handlers.h"
+#include "slides/slide_handlers.h"
 #include "strings/string_handlers.h"
 #include "suite_version.h"
+#include "texttiles/text_handlers.h"
 #include "tray/tray_bridge.h"
 #include "workstate/input_handlers.h"
 
@@ -37,8 +39,6 @@ int k_ver(resbuf*) {
   return RTNORM;
 }
 
-// A row whose function comes with a later part of the core library: it returns nil.
-int notYetAvailable(resbuf*) { return RTNORM; }
 
 // The installation root the start-up LISP keeps in kdir; nothing when kdir is not a string.
 std::optional<std::wstring> installationRoot() {
@@ -49,8 +49,6 @@ std::optional<std::wstring> installationRoot() {
   acutRelRb(value);
   return root;
 }
-
-#define LATER(name) {L##name, notYetAvailable}
 
 const kc::FunctionRow kFunctions[] = {
     {L"k_ver", k_ver},
@@ -65,14 +63,14 @@ const kc::FunctionRow kFunctions[] = {
     {L"strrep", core::fn::strrep},
     {L"progress", core::fn::progress},
     {L"strlist", core::fn::strlist}, {L"keystate", core::fn::keystate},
-    LATER("sh_txt"), {L"chmsg", core::fn::chmsg}, {L"yes_no", core::fn::yes_no},
+    {L"sh_txt", core::fn::sh_txt}, {L"chmsg", core::fn::chmsg}, {L"yes_no", core::fn::yes_no},
     {L"fl_len", core::fn::fl_len},
     {L"side", core::fn::side},
-    LATER("sldwin"),
+    {L"sldwin", core::fn::sldwin},
     {L"strfind", core::fn::strfind},
-    LATER("sld_sc"), LATER("sh_sld"),
+    {L"sld_sc", core::fn::sld_sc}, {L"sh_sld", core::fn::sh_sld},
     {L"cxl", core::fn::cxl},
-    LATER("blkext"), LATER("blk2sld"),
+    {L"blkext", core::fn::blkext}, {L"blk2sld", core::fn::blk2sld},
     {L"curv_len", core::fn::curv_len}, {L"curv_area", core::fn::curv_area}, {L"curv_cen", core::fn::curv_cen},
     {L"clockwise_polygon", core::fn::clockwise_polygon},
     {L"sql", core::fn::sql}, {L"open_db", core::fn::open_db}, {L"close_db", core::fn::close_db},
@@ -87,8 +85,6 @@ const kc::FunctionRow kFunctions[] = {
     {L"k_dwglist", core::fn::k_dwglist}, {L"k_dwgview", core::fn::k_dwgview},
     {L"k_G2B", core::fn::k_G2B}, {L"k_B2G", core::fn::k_B2G}, {L"k_sunang", core::fn::k_sunang},
 };
-
-#undef LATER
 
 class CoreModule : public kc::Module {
  public:

@@ -226,6 +226,18 @@ std::FILE* openFile(std::wstring_view path, std::wstring_view mode) {
   return std::fopen(host->c_str(), (hostMode + "e").c_str());  // e: close on exec
 }
 
+std::optional<std::string> readFileBytes(std::wstring_view path, std::size_t limit) {
+  std::FILE* f = openFile(path, L"rb");
+  if (!f) return std::nullopt;
+  std::string bytes;
+  char buffer[65536];
+  std::size_t n;
+  while (bytes.size() <= limit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  std::fclose(f);
+  if (bytes.size() > limit) return std::nullopt;
+  return bytes;
+}
+
 bool createDirectory(std::wstring_view path) {
   auto host = resolveForCreate(path);
   std::error_code ec;

@@ -255,3 +255,14 @@ TEST_F(Files, SplitPathKeepsSeparatorsAsWritten) {
     EXPECT_EQ(parts.extension, c.extension) << utf8(c.path);
   }
 }
+
+namespace {
+
+TEST_F(Files, WholeFilesAreReadUpToALimit) {
+  std::ofstream(machine.drive() / "data.bin", std::ios::binary) << std::string("a\0b", 3);
+  EXPECT_EQ(plat::readFileBytes(L"C:\\DATA.BIN", 3), std::string("a\0b", 3));
+  EXPECT_FALSE(plat::readFileBytes(L"C:\\DATA.BIN", 2)) << "a larger file is refused, not cut";
+  EXPECT_FALSE(plat::readFileBytes(L"C:\\none.bin", 100));
+}
+
+}  // namespace

@@ -9,6 +9,7 @@ packages=(
   libedit-dev
   libpq-dev postgresql
   python3-ezdxf
+  unifont netpbm
 )
 missing=()
 for p in "${packages[@]}"; do

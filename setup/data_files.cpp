@@ -18,6 +18,18 @@ namespace {
 // area-table layouts in Usr): a reinstallation keeps theirs.
 bool isUserData(std::wstring_view path) { return path.starts_with(L"GUsr\\") || path.starts_with(L"Usr\\"); }
 
+// Binary data (the bitmap font, slides and slide libraries) is installed byte for byte.
+bool isBinary(const std::filesystem::path& source) {
+  std::wstring ext = plat::upperCase(source.extension().wstring());
+  return ext == L".FNT" || ext == L".SLD" || ext == L".SLB";
+}
+
+std::string rawBytes(const std::filesystem::path& source) {
+  std::ifstream in(source, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + source.string());
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
 // A data text as installed: in the ANSI code page, with CR LF line ends.
 std::string installedText(const std::filesystem::path& source) {
   std::ifstream in(source, std::ios::binary);
@@ -53,7 +65,7 @@ void installDataFiles(const std::filesystem::path& from, const std::wstring& roo
     }
     if (isUserData(relative) && plat::getAttributes(target) != plat::INVALID_FILE_ATTRIBUTES) continue;
     auto host = plat::resolveForCreate(target);
-    if (!host || !plat::writeFileAtomically(*host, installedText(it->path())))
+    if (!host || !plat::writeFileAtomically(*host, isBinary(it->path()) ? rawBytes(it->path()) : installedText(it->path())))
       throw std::runtime_error("cannot write " + plat::utf8(target));
   }
 }

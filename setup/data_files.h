@@ -1,7 +1,7 @@
 // The data files an installation carries (setup/data: the regulations library, the phrase
 // library, help files and the like), laid out as under the installation root. They are kept in
 // the repository as UTF-8 and written in the machine's ANSI code page (Big5) with CR LF line
-// ends, as the suite's users have them.
+// ends, as the suite's users have them; binary files (the bitmap font, slides) are copied as they are.
 #pragma once
 
 #include <filesystem>

@@ -39,6 +39,15 @@ TEST_F(DataFiles, AreWrittenInBig5WithCrLf) {
   EXPECT_EQ(installed("Law/法規/建築技術規則.txt"), plat::fromWide(950, L"第一條\r\n樓梯寬度\r\n"));
 }
 
+TEST_F(DataFiles, TheFontAndSlidesAreCopiedByteForByte) {
+  const std::string bytes("\x00\x81\n\xff\x0d\x0a\xa4", 7);  // no text: not converted, no CR added
+  source("System/KCAD.FNT", bytes);
+  source("Blk/symbols.slb", bytes);
+  install();
+  EXPECT_EQ(installed("System/KCAD.FNT"), bytes);
+  EXPECT_EQ(installed("Blk/symbols.slb"), bytes);
+}
+
 TEST_F(DataFiles, ReinstallingKeepsTheUsersPhrasesAndMaterialsAndRenewsTheRest) {
   source("GUsr/KCAD_00.PHS", "客廳\n");
   source("Usr/kcad_dor.mat", "木門\n");

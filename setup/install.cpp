@@ -69,6 +69,8 @@ std::wstring startupLisp(const InstallOptions& options, const std::vector<std::w
       L"  (if (not (member (strcase (strcat name \".arx\")) (mapcar 'strcase (arx))))\n"
       L"    (arxload file nil)))\n";
   for (const std::wstring& m : modules) text += L"(kc:load-module \"" + m + L"\")\n";
+  // The suite's dialog definitions (the slide window "kcad_sld_win"), once per drawing.
+  text += L"(if (not (and kicon (> kicon 0))) (setq kicon (load_dialog \"kcad.dcl\")))\n";
   text += L"(princ)\n";
   return text;
 }
@@ -85,7 +87,7 @@ std::string trayInstallationCopy() {
 void writeUserProfile(const std::wstring& root) {
   auto profile = plat::reg::Key::create(plat::reg::Root::CurrentUser, kProfileKey);
   if (!profile) throw std::runtime_error("cannot create the host profile");
-  profile->setString(L"SupportPath", root + L"Support");
+  profile->setString(L"SupportPath", root + L"Support;" + root + L"Blk");
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include "db/database.h"
 #include "host/acdb.h"
+#include "host/adsdlg.h"
 #include "host/bridge.h"
 #include "host/modules.h"
 #include "host/session.h"
 #include "editor/host_commands.h"
+#include "tiles/dialogs.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 
@@ -243,6 +245,7 @@ std::optional<std::wstring> findOnSupportPath(std::wstring_view name) {
 }  // namespace
 
 void defineHostBuiltins() {
+  tiles::defineTileBuiltins();
   using I = lisp::Interpreter;
   I::defineBuiltin(L"getvar", getvar);
   I::defineBuiltin(L"setvar", setvar);
@@ -270,3 +273,32 @@ void defineHostBuiltins() {
 }
 
 }  // namespace host
+
+int acedFindFile(const ACHAR* fname, ACHAR* result, std::size_t size) {
+  if (!result || size == 0) return RTERROR;
+  result[0] = L'\0';
+  if (!fname) return RTERROR;
+  auto path = lisp::Interpreter::findFile(fname);
+  if (!path || path->size() >= size) return RTERROR;
+  std::wcscpy(result, path->c_str());
+  return RTNORM;
+}
+
+int acedTextBox(const resbuf* ent, ads_point pt1, ads_point pt2) {
+  double height = 0;
+  std::size_t characters = 0;
+  bool isText = false;
+  for (const resbuf* rb = ent; rb; rb = rb->rbnext) {
+    if (rb->restype == 0 && rb->resval.rstring) isText = std::wcscmp(rb->resval.rstring, L"TEXT") == 0;
+    if (rb->restype == 40) height = rb->resval.rreal;
+    if (rb->restype == 1 && rb->resval.rstring) characters = std::wcslen(rb->resval.rstring);
+  }
+  if (!isText || !(height > 0)) return RTERROR;
+  // The database keeps no font metrics: a character is taken as 0.8 of the height wide, as the
+  // host's selection measures text.
+  pt1[0] = pt1[1] = pt1[2] = 0;
+  pt2[0] = 0.8 * height * static_cast<double>(characters);
+  pt2[1] = height;
+  pt2[2] = 0;
+  return RTNORM;
+}

@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/format.h"
+#include "tiles/dialogs.h"
 
 namespace host {
 
@@ -67,6 +68,7 @@ Session::~Session() {
     documents_.pop_back();
   }
   setCurrentDatabase(nullptr);
+  tiles::forgetDialogs();
   interpreter_.reset();
   mainWindow_.reset();
   lisp::Interpreter::setOutput({});

@@ -20,3 +20,6 @@ bool acdbNameNil(const ads_name name);
 resbuf* acdbTblSearch(const ACHAR* table, const ACHAR* symbol, int setnext);
 resbuf* acdbTblNext(const ACHAR* table, int rewind);
 int acdbRegApp(const ACHAR* appname);
+// The box a TEXT entity's chain occupies, relative to its insertion point and before rotation:
+// lower-left and upper-right corners. RTERROR for a chain that is no text with a height.
+int acedTextBox(const resbuf* ent, ads_point pt1, ads_point pt2);
