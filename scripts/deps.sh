@@ -8,6 +8,7 @@ packages=(
   libfreetype-dev libfontconfig-dev libpng-dev libxml2-dev libsqlite3-dev fonts-arphic-uming fonts-liberation
   libedit-dev
   python3-ezdxf
+  libsdl2-dev libboost-dev xvfb xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

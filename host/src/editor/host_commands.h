@@ -58,6 +58,7 @@ CommandEnd undoCommand(CommandInput& input, Database& db);
 CommandEnd uCommand(CommandInput& input, Database& db);
 CommandEnd redoCommand(CommandInput& input, Database& db);
 CommandEnd helpCommand(CommandInput& input, Database& db);
+CommandEnd zoomCommand(CommandInput& input, Database& db);  // on the main window's drawing view
 // Drawing files (host/dxf/drawing_commands.cpp).
 CommandEnd qsaveCommand(CommandInput& input, Database& db);
 CommandEnd saveasCommand(CommandInput& input, Database& db);
