@@ -101,7 +101,7 @@ def wait_for(predicate, what, seconds=20):
 
 def main():
     kchost, workdir = sys.argv[1], sys.argv[2]
-    fixture = sys.argv[3] if len(sys.argv) > 3 else None
+    fixture = sys.argv[3] if len(sys.argv) > 3 and os.path.exists(sys.argv[3]) else None
     os.makedirs(workdir, exist_ok=True)
     work = tempfile.mkdtemp(dir=workdir)
     machine = os.path.join(work, "machine")
@@ -127,8 +127,6 @@ def main():
     screen = Display(name)
     out_path = os.path.join(work, "kchost.out")
     args = [kchost, "--display", "--machine", machine]
-    if fixture:
-        args += ["--open", fixture]
     try:
         with open(out_path, "w") as out:
             host = subprocess.Popen(args, env=screen.env, stdout=out, stderr=subprocess.STDOUT)
@@ -154,14 +152,21 @@ def main():
         screen.click(*control_centre(7, 150, 47, 15))
         wait_for(lambda: "\n31.5\n" in output(), "the value the number pad returns")
 
-        if fixture:
+        if fixture:  # opened from drive C: of the machine
+            shutil.copy(fixture, os.path.join(machine, "drive_c", "plan.dxf"))
             screen.focus_at(*main_window)
+            screen.type_line("OPEN C:\\plan.dxf")
+            wait_for(lambda: output().rstrip().endswith("指令:"), "the drawing to open")
             screen.type_line("ZOOM")
             screen.type_line("E")
             time.sleep(1)
             drawing = os.path.join(work, "drawing-screen.png")
             screen.screenshot(drawing)
             print("the drawing at its extents: " + drawing)
+            # Something of the drawing shows: more than the ground's colour in the view.
+            colours = subprocess.run(["convert", drawing, "-crop", "1000x500+400+200", "+repage", "-unique-colors",
+                                      "txt:-"], capture_output=True, text=True).stdout.count("\n")
+            assert colours > 4, "the drawing view shows nothing of the drawing"
 
         screen.focus_at(*main_window)
         screen.type_line("QUIT")

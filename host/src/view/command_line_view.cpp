@@ -20,6 +20,8 @@ plat::FontHandle lineFont() {
 int CommandLineView::heightFor(int lines) { return lines * kLineHeight + 2 * kMargin; }
 
 void CommandLineView::write(std::wstring_view text) {
+  // A message's leading line feed starts a fresh line; at one already it adds nothing.
+  if (!text.empty() && text[0] == L'\n' && lines_.back().empty()) text.remove_prefix(1);
   for (wchar_t c : text) {
     if (c == L'\n') {
       lines_.emplace_back();

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 #include <unordered_map>
 
 #include "aci_colors.h"
@@ -18,7 +19,9 @@ namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 using BoxPoint = bg::model::point<double, 2, bg::cs::cartesian>;
 using Box = bg::model::box<BoxPoint>;
-using Entry = std::pair<Box, ObjectId>;
+// The figure's box and colour beside it, so a figure drawn as a dot is drawn without reading it;
+// figures stay put in their map's nodes.
+using Entry = std::tuple<Box, const Figure*, plat::Color>;
 
 constexpr double kTurn = 2 * std::numbers::pi;
 constexpr int kByBlock = 0, kByLayer = 256;
@@ -375,8 +378,8 @@ void DisplayList::build(const Database& db) {
       if (!isModelSpaceEntity(db, id)) continue;
       Figure f = figureOf(db, id);
       if (f.box.empty()) continue;
-      entries.emplace_back(boxOf(f.box), id);
-      fresh->figures.emplace(id, std::move(f));
+      const Figure& kept = fresh->figures.emplace(id, std::move(f)).first->second;
+      entries.emplace_back(boxOf(kept.box), &kept, kept.color);
     }
   fresh->tree = bgi::rtree<Entry, bgi::rstar<16>>(entries);  // packed in one go
   index_ = std::move(fresh);
@@ -385,22 +388,27 @@ void DisplayList::build(const Database& db) {
 void DisplayList::update(const Database& db, ObjectId id) {
   auto& x = *index_;
   if (auto it = x.figures.find(id); it != x.figures.end()) {
-    x.tree.remove(Entry(boxOf(it->second.box), id));
+    x.tree.remove(Entry(boxOf(it->second.box), &it->second, it->second.color));
     x.figures.erase(it);
   }
   if (!isModelSpaceEntity(db, id)) return;
   Figure f = figureOf(db, id);
   if (f.box.empty()) return;
-  x.tree.insert(Entry(boxOf(f.box), id));
-  x.figures.emplace(id, std::move(f));
+  const Figure& kept = x.figures.emplace(id, std::move(f)).first->second;
+  x.tree.insert(Entry(boxOf(kept.box), &kept, kept.color));
 }
 
 void DisplayList::forEachIn(const Extents& box, const std::function<void(const Figure&)>& visit) const {
+  forEachIn(box, [&](const Extents&, plat::Color, const Figure& f) { visit(f); });
+}
+
+void DisplayList::forEachIn(const Extents& box, const Visitor& visit) const {
   if (box.empty()) return;
   auto& x = *index_;
   for (auto it = x.tree.qbegin(bgi::intersects(boxOf(box))); it != x.tree.qend(); ++it) {
-    auto found = x.figures.find(it->second);
-    if (found != x.figures.end()) visit(found->second);
+    const Box& b = std::get<0>(*it);
+    visit({b.min_corner().get<0>(), b.min_corner().get<1>(), b.max_corner().get<0>(), b.max_corner().get<1>()},
+          std::get<2>(*it), *std::get<1>(*it));
   }
 }
 

@@ -65,6 +65,10 @@ class DisplayList {
   void update(const Database& db, ObjectId id);  // one entity made, changed, erased or restored
   // The figures whose extents meet the box.
   void forEachIn(const Extents& box, const std::function<void(const Figure&)>& visit) const;
+  // The same with each figure's extents and colour, kept beside it in the index: a painter that
+  // draws a tiny figure as a dot need not read the figure.
+  using Visitor = std::function<void(const Extents& box, plat::Color color, const Figure& figure)>;
+  void forEachIn(const Extents& box, const Visitor& visit) const;
   const Figure* find(ObjectId id) const;
   Extents extents() const;
   std::size_t size() const;

@@ -28,10 +28,10 @@ class Painter {
  public:
   Painter(plat::DC& dc, const ViewTransform& view) : dc_(dc), view_(view) {}
 
-  void figure(const Figure& f) {
-    Vec2 a = view_.toScreen({f.box.x0, f.box.y0}), b = view_.toScreen({f.box.x1, f.box.y1});
+  void figure(const Extents& box, plat::Color color, const Figure& f) {
+    Vec2 a = view_.toScreen({box.x0, box.y0}), b = view_.toScreen({box.x1, box.y1});
     if (std::fabs(b.x - a.x) <= kDotSize && std::fabs(b.y - a.y) <= kDotSize) {
-      dc_.setPixel(int(std::floor((a.x + b.x) / 2)), int(std::floor((a.y + b.y) / 2)), f.color);
+      dc_.setPixel(int(std::floor((a.x + b.x) / 2)), int(std::floor((a.y + b.y) / 2)), color);
       return;
     }
     color_ = f.color;
@@ -150,7 +150,9 @@ bool clipSegment(Vec2& a, Vec2& b, double x0, double y0, double x1, double y1) {
 
 void paintFigures(plat::DC& dc, const DisplayList& list, const ViewTransform& view) {
   Painter painter(dc, view);
-  list.forEachIn(view.visible(), [&](const Figure& f) { painter.figure(f); });
+  list.forEachIn(view.visible(), DisplayList::Visitor([&](const Extents& box, plat::Color color, const Figure& f) {
+                   painter.figure(box, color, f);
+                 }));
 }
 
 }  // namespace host::view
