@@ -102,14 +102,17 @@ void DrawingView::changed(Database& db, ObjectId id) {
   if (it == states_.end()) return;
   DrawingState& s = it->second;
   ++s.revision;
-  // A vertex or attribute changes its entity; an entity of a block changes every reference.
+  // A vertex or attribute changes its entity; an entity of a block, a layer or a text style may
+  // change any figure; other objects (dictionaries, tables' other records) none.
   const Object* o = db.object(id);
   if (o && o->owner != db.modelSpace()) {
     const Object* owner = db.object(o->owner);
     if (owner && owner->isEntity())
       id = owner->id;
-    else if (o->isEntity())
+    else if (o->isEntity() || o->type == L"LAYER" || o->type == L"STYLE")
       s.stale = true;
+    else
+      return;
   }
   if (!s.stale) s.list.update(db, id);
 }

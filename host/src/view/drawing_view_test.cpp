@@ -117,6 +117,22 @@ TEST_F(DrawingViewTest, TheMainWindowShowsTheDrawingInItsColours) {
   EXPECT_EQ(at(500, 0), plat::rgb(255, 0, 0));
   EXPECT_EQ(at(600, 300), plat::rgb(0, 255, 0));
   EXPECT_EQ(at(500, 150), plat::rgb(33, 40, 48));  // the ground between them
+  // The view follows the drawing: an entity made, undone, made again, and its layer's colour changed.
+  const std::wstring line = L"(entmake '((0 . \"LINE\") (10 0.0 150.0 0.0) (11 1000.0 150.0 0.0)))";
+  eval(line);
+  shot = main().render();
+  EXPECT_EQ(at(500, 150), plat::rgb(255, 255, 255));
+  eval(L"(command \"U\")");
+  shot = main().render();
+  EXPECT_EQ(at(500, 150), plat::rgb(33, 40, 48));
+  eval(line);
+  host::Groups layer;
+  ASSERT_TRUE(db().view(db().record(L"LAYER", L"0"), nullptr, layer));
+  for (host::Group& g : layer)
+    if (g.code == 62) g.value = short(4);
+  ASSERT_EQ(db().modify(layer), RTNORM);
+  shot = main().render();
+  EXPECT_EQ(at(500, 150), plat::rgb(0, 255, 255));
 }
 
 // The person answers a prompt with a click in the view, a few pixels from where they aim.
