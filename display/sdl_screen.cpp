@@ -308,6 +308,13 @@ std::unique_ptr<plat::Screen> openScreen(std::string& why) {
     why = SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back to drivers that show nothing to anyone.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    SDL_Quit();
+    why = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+    return nullptr;
+  }
   return std::make_unique<SdlScreen>();
 }
 
