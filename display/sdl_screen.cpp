@@ -56,6 +56,10 @@ class SdlScreen : public plat::Screen {
 
   void pumpEvents(unsigned milliseconds) override {
     syncWindows();
+    // While a window holds the capture the mouse stays its own outside the window too.
+    bool capturing = plat::Window::capture() != nullptr;
+    if (capturing != capturing_) SDL_CaptureMouse(capturing ? SDL_TRUE : SDL_FALSE);
+    capturing_ = capturing;
     if (dirty_ || SDL_GetTicks() - lastDraw_ >= kRedrawEvery) draw();
     SDL_Event e;
     if (!SDL_WaitEventTimeout(&e, int(milliseconds))) return;
@@ -294,6 +298,7 @@ class SdlScreen : public plat::Screen {
   std::map<Uint32, plat::Window*> byId_;
   plat::Window* activated_ = nullptr;
   bool dirty_ = true;
+  bool capturing_ = false;
   bool textAllowed_ = true;
   Uint32 lastDraw_ = 0;
 };

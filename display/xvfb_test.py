@@ -54,22 +54,30 @@ class Display:
     def focus_at(self, x, y):
         """Gives the keyboard to the window under a point, as a click on its caption would."""
         self.run("xdotool", "mousemove", str(x), str(y))
-        shell = self.run("xdotool", "getmouselocation", "--shell")
-        window = dict(line.split("=", 1) for line in shell.split())["WINDOW"]
-        self.run("xdotool", "windowfocus", window, check=False)
+        def focused():
+            shell = self.run("xdotool", "getmouselocation", "--shell", check=False)
+            window = dict(line.split("=", 1) for line in shell.split() if "=" in line).get("WINDOW")
+            return window and self.run("xdotool", "windowfocus", window, check=False) is not None
+        wait_for(focused, "a window at %d,%d" % (x, y))
 
     def type_line(self, text):
         self.run("xdotool", "type", "--delay", "20", text)
         self.run("xdotool", "key", "Return")
 
     def window_of_size(self, width, height):
-        """The place of the one shown window of a size."""
-        for window in self.run("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split():
-            shell = self.run("xdotool", "getwindowgeometry", "--shell", window, check=False)
-            g = dict(line.split("=", 1) for line in shell.split())
-            if int(g.get("WIDTH", -1)) == width and int(g.get("HEIGHT", -1)) == height:
-                return int(g["X"]), int(g["Y"])
-        raise AssertionError("no window of %dx%d is shown" % (width, height))
+        """The place of the one shown window of a size, once it shows."""
+        found = []
+
+        def shown():
+            for window in self.run("xdotool", "search", "--onlyvisible", "--name", ".", check=False).split():
+                shell = self.run("xdotool", "getwindowgeometry", "--shell", window, check=False)
+                g = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+                if int(g.get("WIDTH", -1)) == width and int(g.get("HEIGHT", -1)) == height:
+                    found.append((int(g["X"]), int(g["Y"])))
+                    return True
+            return False
+        wait_for(shown, "a window of %dx%d" % (width, height))
+        return found[0]
 
     def screenshot(self, path, rect=None):
         args = ["import", "-window", "root"]
@@ -132,13 +140,15 @@ def main():
             host = subprocess.Popen(args, env=screen.env, stdout=out, stderr=subprocess.STDOUT)
         output = lambda: open(out_path, encoding="utf-8", errors="replace").read()
         wait_for(lambda: output().rstrip().endswith("指令:"), "the command prompt")
+        screen.window_of_size(1280, 800)  # the main window, on the screen once the prompt waits
+        time.sleep(0.5)
         main_window = (SCREEN[0] // 2, SCREEN[1] // 2)
         screen.focus_at(*main_window)
         screen.type_line("(c:digit 3 1 1)")
-        time.sleep(1.5)
 
         # The real window shows the pixels of the headless snapshot.
         pad_x, pad_y = screen.window_of_size(pad_w, pad_h)
+        time.sleep(1)  # drawn once it shows
         real = os.path.join(work, "pad-screen.png")
         screen.screenshot(real, (pad_x, pad_y, pad_w, pad_h))
         differ = differing_pixels(real, snapshot)
@@ -163,6 +173,18 @@ def main():
             drawing = os.path.join(work, "drawing-screen.png")
             screen.screenshot(drawing)
             print("the drawing at its extents: " + drawing)
+            # The wheel zooms about the cursor and the middle button pans: the picture changes.
+            view = (SCREEN[0] // 2, SCREEN[1] // 2 - 100)
+            screen.run("xdotool", "mousemove", str(view[0]), str(view[1]), "click", "4")
+            time.sleep(0.5)
+            zoomed = os.path.join(work, "zoomed-screen.png")
+            screen.screenshot(zoomed)
+            assert differing_pixels(drawing, zoomed) > 1000, "the wheel did not zoom the view"
+            screen.run("xdotool", "mousedown", "2", "mousemove_relative", "--", "150", "40", "mouseup", "2")
+            time.sleep(0.5)
+            panned = os.path.join(work, "panned-screen.png")
+            screen.screenshot(panned)
+            assert differing_pixels(zoomed, panned) > 1000, "the middle button did not pan the view"
             # Something of the drawing shows: more than the ground's colour in the view.
             colours = subprocess.run(["convert", drawing, "-crop", "1000x500+400+200", "+repage", "-unique-colors",
                                       "txt:-"], capture_output=True, text=True).stdout.count("\n")
