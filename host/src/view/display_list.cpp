@@ -235,14 +235,24 @@ class Builder {
   }
 
   void text(const Groups& g, bool mtext) {
-    auto at = pointAt(g, mtext ? 10 : (intAt(g, 72) || intAt(g, 73) ? 11 : 10));
+    int vertical = mtext ? 0 : intAt(g, textAt(g, 0) == L"TEXT" ? 73 : 74);  // attributes keep it in 74
+    int horizontal = mtext ? 0 : intAt(g, 72);
+    auto at = pointAt(g, horizontal || vertical ? 11 : 10);
     if (!at) at = pointAt(g, 10);
     if (!at) return;
+    // Aligned and fit text runs from its first point to its second: centred between them.
+    if ((horizontal == 3 || horizontal == 5) && pointAt(g, 10)) {
+      Vec2 first = *pointAt(g, 10);
+      at = Vec2{(first.x + at->x) / 2, (first.y + at->y) / 2};
+      horizontal = 1;
+      vertical = 0;
+    }
+    if (horizontal == 4) horizontal = 1, vertical = 2;  // middle: centred both ways
     std::wstring content = textAt(g, 1);
     if (content.empty() || (intAt(g, 70) & 1)) return;  // an invisible attribute
     double height = realAt(g, 40, 1) * at_.scale();
     TextRun run{at_.apply(*at), height, realAt(g, 50) * std::numbers::pi / 180 + at_.rotation(), content,
-                faceOf(textAt(g, 7))};
+                faceOf(textAt(g, 7)), horizontal, vertical};
     if (mtext) run.at.y -= height;  // multiline text hangs below its point
     // Its box, as wide as the characters are guessed to be.
     double w = height * 0.9 * double(content.size()), cs = std::cos(run.rotation), sn = std::sin(run.rotation);

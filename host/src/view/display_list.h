@@ -32,11 +32,13 @@ struct Arc {
   double radius = 0, start = 0, end = 0;
 };
 
-// A line of text from its baseline's left end.
+// A line of text at its alignment point: by default its baseline's left end.
 struct TextRun {
   Vec2 at;
   double height = 1, rotation = 0;  // rotation in radians
   std::wstring text, face;
+  int horizontal = 0;  // 0 left, 1 centre, 2 right
+  int vertical = 0;  // 0 baseline, 1 bottom, 2 middle, 3 top
 };
 
 struct Figure {

@@ -94,8 +94,12 @@ class Painter {
     if (at.x > view_.width || at.y < 0 || at.y - pixels > view_.height) return;
     plat::FontHandle font = fontFor(t.face, int(std::lround(pixels)));
     plat::FontHandle old = dc_.setFont(font);
+    // From the alignment point to the top left corner.
+    double width = dc_.textExtent(t.text).cx;
+    double left = at.x - (t.horizontal == 2 ? width : t.horizontal == 0 ? 0 : width / 2);
+    double top = at.y - (t.vertical == 3 ? 0 : t.vertical == 2 ? pixels / 2 : pixels);
     dc_.setTextColor(color);
-    dc_.textOut(int(std::floor(at.x)), int(std::floor(at.y - pixels)), t.text);
+    dc_.textOut(int(std::floor(left)), int(std::floor(top)), t.text);
     dc_.setFont(old);
   }
 
