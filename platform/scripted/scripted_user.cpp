@@ -339,10 +339,6 @@ void Ui::clickAt(Point p, MouseButton button) {
 void Ui::moveMouse(Point p) {
   Point local;
   input::move(input::targetAt(window_, p, local), local);
-  // Tooltips of the window watch the mouse.
-  for (Window* w : topLevelWindows())
-    if (auto* tip = dynamic_cast<ToolTip*>(w); tip && tip->parent() == &window_)
-      tip->relayMouse(window_.windowAt(p));
   finish();
 }
 

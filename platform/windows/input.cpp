@@ -4,6 +4,7 @@
 
 #include "platform/dialog.h"
 #include "platform/keyboard.h"
+#include "platform/readymade.h"
 
 namespace plat::input {
 
@@ -29,7 +30,7 @@ Window& keyTarget(Window& top) {
 }  // namespace
 
 void buttonDown(Window& target, Point client, MouseButton button, bool twice) {
-  if (!Window::capture() && (!target.isEnabled() || !target.isVisible())) return;
+  if (!target.exists() || (!Window::capture() && (!target.isEnabled() || !target.isVisible()))) return;
   Point at;
   Window& r = receiver(target, client, at);
   scripted::holdKey(keyOf(button));
@@ -45,9 +46,14 @@ void buttonUp(Window& target, Point client, MouseButton button) {
 }
 
 void move(Window& target, Point client) {
+  if (!target.exists()) return;
   Point at;
   Window& r = receiver(target, client, at);
   r.mouseMove(at);
+  // Tooltips of the window watch the mouse.
+  Window* top = target.topLevel();
+  for (Window* w : topLevelWindows())
+    if (auto* tip = dynamic_cast<ToolTip*>(w); tip && tip->parent() == top) tip->relayMouse(&target);
 }
 
 void wheel(Window& target, int notches) {
