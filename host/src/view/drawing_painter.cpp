@@ -97,7 +97,8 @@ class Painter {
     // From the alignment point to the top left corner.
     double width = dc_.textExtent(t.text).cx;
     double left = at.x - (t.horizontal == 2 ? width : t.horizontal == 0 ? 0 : width / 2);
-    double top = at.y - (t.vertical == 3 ? 0 : t.vertical == 2 ? pixels / 2 : pixels);
+    plat::FontMetrics m = font->metrics();
+    double top = at.y - (t.vertical == 3 ? 0 : t.vertical == 2 ? m.height / 2.0 : t.vertical == 1 ? m.height : m.ascent);
     dc_.setTextColor(color);
     dc_.textOut(int(std::floor(left)), int(std::floor(top)), t.text);
     dc_.setFont(old);
