@@ -63,6 +63,10 @@ TEST_F(ScreenCommandLineTest, TypedLinesRunAndEarlierOnesComeBack) {
                    for (wchar_t c : std::wstring(L"3))")) plat::input::character(w, c);
                    key(w, plat::VK_RETURN);
                  },
+                 [](host::MainWindow& w) {  // a line typed ahead waits for its prompt
+                   typing(L"(+ 1 2)")(w);
+                   typing(L"(setq 價 (* 3 100))")(w);
+                 },
                  [](host::MainWindow& w) {  // Esc clears what is typed, then cancels the empty line
                    for (wchar_t c : std::wstring(L"(/ 1 0)")) plat::input::character(w, c);
                    key(w, plat::VK_ESCAPE);
@@ -78,6 +82,7 @@ TEST_F(ScreenCommandLineTest, TypedLinesRunAndEarlierOnesComeBack) {
     EXPECT_NE(shown.find(expected), std::wstring::npos) << plat::utf8(expected) << " in " << plat::utf8(shown);
   EXPECT_EQ(shown.find(L"(/ 1 0)"), std::wstring::npos);
   EXPECT_EQ(show(L"面積"), L"46");
+  EXPECT_EQ(show(L"價"), L"300");
   // The window shows the same lines.
   auto* main = dynamic_cast<host::MainWindow*>(session().mainWindow());
   auto lines = main->commandLine().shownLines();

@@ -33,10 +33,16 @@ void CommandLineView::write(std::wstring_view text) {
 }
 
 void CommandLineView::beginEntry() {
-  entering_ = true;
-  typed_.clear();
   entry_ = {};
   recall_ = history_.size();
+  entering_ = true;
+  if (!typedAhead_.empty()) {
+    std::wstring partial = std::move(typed_);  // what is typed after it waits for the next
+    std::wstring line = std::move(typedAhead_.front());
+    typedAhead_.pop_front();
+    finish(line);
+    typed_ = std::move(partial);
+  }
 }
 
 CommandLineView::Entry CommandLineView::takeEntry() { return std::exchange(entry_, {}); }
@@ -49,8 +55,13 @@ void CommandLineView::finish(std::optional<std::wstring> text) {
 }
 
 bool CommandLineView::onKeyDown(int vk) {
-  if (!entering_) return false;
   bool control = plat::keyState(plat::VK_CONTROL) < 0;
+  if (!entering_) {  // typing ahead while the command line is busy
+    if (vk == plat::VK_RETURN) typedAhead_.push_back(std::exchange(typed_, L""));
+    if (vk == plat::VK_ESCAPE || (control && vk == 'C')) typed_.clear(), typedAhead_.clear();
+    if (vk == plat::VK_BACK && !typed_.empty()) typed_.pop_back();
+    return vk == plat::VK_RETURN || vk == plat::VK_ESCAPE || vk == plat::VK_BACK || control;
+  }
   switch (vk) {
     case plat::VK_RETURN: finish(typed_); return true;
     case plat::VK_ESCAPE:  // clears the line, or cancels at an empty one
@@ -77,12 +88,12 @@ bool CommandLineView::onKeyDown(int vk) {
 }
 
 void CommandLineView::onChar(wchar_t c) {
-  if (entering_ && c >= L' ' && c != 0x7F) typed_ += c;
+  if (c >= L' ' && c != 0x7F) typed_ += c;
 }
 
 std::vector<std::wstring> CommandLineView::shownLines() const {
   std::vector<std::wstring> out(lines_.begin(), lines_.end());
-  if (entering_) out.back() += typed_;
+  out.back() += typed_;
   return out;
 }
 

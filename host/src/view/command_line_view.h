@@ -18,7 +18,8 @@ class CommandLineView : public plat::Window {
 
   // Printed text: "\n" ends a line; the last line stays open (a prompt, what follows it).
   void write(std::wstring_view text);
-  // Starts taking a typed line after what the open line shows.
+  // Starts taking a typed line after what the open line shows. A line typed ahead (ended with
+  // Enter while nothing was asked) ends the entry at once.
   void beginEntry();
   bool entering() const { return entering_; }
   // What the person ended the entry with: the text (Enter), or nullopt for a cancel (Esc at an
@@ -50,7 +51,8 @@ class CommandLineView : public plat::Window {
 
 
   std::deque<std::wstring> lines_{L""};
-  std::wstring typed_;
+  std::wstring typed_;  // kept between entries: the person may type ahead
+  std::deque<std::wstring> typedAhead_;
   bool entering_ = false;
   Entry entry_;
   std::vector<std::wstring> history_;
