@@ -83,6 +83,9 @@ TEST_F(ScreenCommandLineTest, TypedLinesRunAndEarlierOnesComeBack) {
   EXPECT_EQ(shown.find(L"(/ 1 0)"), std::wstring::npos);
   EXPECT_EQ(show(L"面積"), L"46");
   EXPECT_EQ(show(L"價"), L"300");
+  // The close box (the person's last action) ended the session, and a prompt asked after it
+  // is cancelled at once.
+  EXPECT_EQ(show(L"(vl-catch-all-error-p (vl-catch-all-apply 'getint '(\"N: \")))"), L"T");
   // The window shows the same lines.
   auto* main = dynamic_cast<host::MainWindow*>(session().mainWindow());
   auto lines = main->commandLine().shownLines();

@@ -33,6 +33,7 @@ void CommandLineView::write(std::wstring_view text) {
 }
 
 void CommandLineView::beginEntry() {
+  if (closed_) return close();
   entry_ = {};
   recall_ = history_.size();
   entering_ = true;

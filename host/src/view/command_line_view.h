@@ -34,7 +34,12 @@ class CommandLineView : public plat::Window {
   void answer(std::wstring_view text) {
     if (entering_) finish(std::wstring(text));
   }
-  void close() { entering_ = false, entry_ = {true, true, std::nullopt}; }
+  // The close box: this entry and every later one end the session.
+  void close() {
+    closed_ = true;
+    entering_ = false;
+    entry_ = {true, true, std::nullopt};
+  }
   const std::wstring& typed() const { return typed_; }
   // The lines shown, oldest first, the open line last with what is being typed.
   std::vector<std::wstring> shownLines() const;
@@ -54,6 +59,7 @@ class CommandLineView : public plat::Window {
   std::wstring typed_;  // kept between entries: the person may type ahead
   std::deque<std::wstring> typedAhead_;
   bool entering_ = false;
+  bool closed_ = false;
   Entry entry_;
   std::vector<std::wstring> history_;
   std::size_t recall_ = 0;  // history_.size(): not recalling
