@@ -86,13 +86,23 @@ class Painter {
     double pixels = t.height * view_.scale;
     Vec2 at = view_.toScreen(t.at);
     bool level = std::fabs(std::remainder(t.rotation, 2 * std::numbers::pi)) < 1e-6;
-    if (!level || pixels < 5 || pixels > 2000) {
+    if (pixels < 5 || pixels > 2000) {
       double length = t.height * 0.9 * double(t.text.size());
       segment(at, view_.toScreen({t.at.x + length * std::cos(t.rotation), t.at.y + length * std::sin(t.rotation)}));
       return;
     }
     if (at.x > view_.width || at.y < 0 || at.y - pixels > view_.height) return;
     plat::FontHandle font = fontFor(t.face, int(std::lround(pixels)));
+    if (!level) {  // turned about its alignment point, from the left end of its baseline
+      double width = font->textWidth(t.text), cs = std::cos(t.rotation), sn = std::sin(t.rotation);
+      plat::FontMetrics m = font->metrics();
+      double along = t.horizontal == 2 ? -width : t.horizontal == 0 ? 0 : -width / 2;
+      double up = t.vertical == 3 ? -m.ascent : t.vertical == 2 ? m.descent - m.height / 2.0 : t.vertical == 1 ? m.descent : 0;
+      plat::Point origin = dc_.origin();
+      plat::Point start{int(std::lround(at.x + along * cs - up * sn)) + origin.x, int(std::lround(at.y - along * sn - up * cs)) + origin.y};
+      font->drawTurned(dc_.target(), start, t.text, t.rotation, color, dc_.clip());
+      return;
+    }
     plat::FontHandle old = dc_.setFont(font);
     // From the alignment point to the top left corner.
     double width = dc_.textExtent(t.text).cx;
