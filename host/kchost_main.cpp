@@ -1,6 +1,8 @@
 // kchost: the CAD host substitute as a program.
-//   kchost [--machine DIR] [--no-startup] [--load NAME]... [--open FILE]... [--ui FILE] [--snapshots DIR]
-//          [-e EXPR | SCRIPT.lsp]...
+//   kchost [--display | --no-display] [--machine DIR] [--no-startup] [--load NAME]... [--open FILE]...
+//          [--ui FILE] [--snapshots DIR] [-e EXPR | SCRIPT.lsp]...
+// --display puts the windows on the screen (SDL2): the main window's command line takes the
+// person's lines and every dialog waits for them; without it (the default) kchost is headless.
 // --ui FILE gives the dialogs a scripted user (scenes in the format the README describes);
 // --snapshots DIR writes each window as a PNG when it first shows and when it closes.
 // Runs the suite in one new drawing. -e prints the value of its last form as prin1 writes it;
@@ -34,6 +36,7 @@
 #include "platform/machine.h"
 #include "platform/registry.h"
 #include "platform/scripted_user.h"
+#include "display/sdl_screen.h"
 
 namespace {
 
@@ -49,6 +52,7 @@ void useUtf8Terminal() {
 struct Options {
   std::filesystem::path machine = setup::defaultMachineFolder();
   bool startup = true;
+  bool display = false;  // the windows on a real screen
   std::vector<std::wstring> loads;
   std::vector<std::string> opens;  // drawings to open, each in a document of its own
   std::string uiScript;  // the scripted user's scenes, a UTF-8 file
@@ -61,8 +65,10 @@ struct Options {
 };
 
 const char* kUsage =
-    "usage: kchost [--machine DIR] [--no-startup] [--load NAME]... [--ui FILE] [--snapshots DIR]\n"
-    "              [-e EXPR | SCRIPT.lsp]...\n"
+    "usage: kchost [--display | --no-display] [--machine DIR] [--no-startup] [--load NAME]...\n"
+    "              [--open FILE]... [--ui FILE] [--snapshots DIR] [-e EXPR | SCRIPT.lsp]...\n"
+    "--display shows the main window, its drawing view and command line, and every dialog on the\n"
+    "screen; --no-display (the default) runs headless.\n"
     "Without -e or scripts: the interactive command line (QUIT, EXIT or Ctrl-D to leave, HELP for\n"
     "the commands and the loaded modules' functions).\n";
 
@@ -133,10 +139,22 @@ int run(const Options& options) {
   }
   setup::ensureUserProfile();
   CommandLine out;
+  // The screen comes before the session, so the main window is placed on it.
+  std::unique_ptr<plat::Screen> screen;
+  if (options.display) {
+    std::string why;
+    screen = display::openScreen(why);
+    if (!screen) {
+      std::fprintf(stderr, "kchost: no display can be opened: %s\n", why.c_str());
+      return 2;
+    }
+  }
   // The person: a terminal, or lines piped in; a scripted user (--ui) stands in for them when
   // kchost runs expressions or scripts.
   std::unique_ptr<host::editor::LineSource> person;
-  if (options.uiScript.empty() || options.items.empty()) {
+  if (screen) {
+    person = host::editor::screenLines();
+  } else if (options.uiScript.empty() || options.items.empty()) {
     if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
       useUtf8Terminal();
       person = std::make_unique<kchost::TerminalLines>(out, options.machine / "kchost_history");
@@ -216,6 +234,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
       return 0;
+    } else if (arg == "--display" || arg == "--no-display") {
+      options.display = arg == "--display";
     } else if (arg == "--no-startup") {
       options.startup = false;
     } else if (arg.size() > 1 && arg[0] == '-') {

@@ -10,6 +10,7 @@ packages=(
   libpq-dev postgresql
   python3-ezdxf
   unifont netpbm
+  libsdl2-dev libboost-dev xvfb xdotool imagemagick
 )
 missing=()
 for p in "${packages[@]}"; do

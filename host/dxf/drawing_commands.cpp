@@ -16,17 +16,17 @@ namespace {
 
 // The name answered to a prompt; empty when the answers ran out.
 std::wstring nameFrom(CommandInput& input) {
-  auto answer = input.next();
+  auto answer = input.answer(L"\n輸入要開啟的圖檔名稱: ");
   return answer && answer->isString() ? answer->asString() : std::wstring();
 }
 
 CommandEnd saveAs(CommandInput& input, Document& doc, int release) {
-  auto answer = input.next();
+  auto answer = input.answer(L"\n輸入檔名，或 [2018/2000]: ");
   if (answer && (answer->isNumber() || (answer->isString() && (answer->asString() == L"2000" || answer->asString() == L"2018")))) {
     double n = answer->isNumber() ? answer->asNumber() : std::stod(answer->asString());
     if (n != 2000 && n != 2018) return CommandEnd::Cancelled;
     release = static_cast<int>(n);
-    answer = input.next();
+    answer = input.answer(L"\n輸入檔名: ");
   }
   if (!answer || !answer->isString() || answer->asString().empty()) return CommandEnd::Cancelled;
   std::wstring error;

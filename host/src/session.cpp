@@ -13,6 +13,7 @@
 #include "host/editor_reactors.h"
 #include "host/modules.h"
 #include "main_window.h"
+#include "view/command_line_view.h"
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/msgbox.h"
@@ -178,7 +179,10 @@ ModuleLoader& Session::modules() { return *modules_; }
 
 plat::Window* Session::mainWindow() { return mainWindow_.get(); }
 
-void Session::print(std::wstring_view text) { options_.output(text); }
+void Session::print(std::wstring_view text) {
+  options_.output(text);
+  if (mainWindow_) mainWindow_->commandLine().write(text);
+}
 
 // Finds a module file: a name with a path as given, a bare name on the support path, then beside
 // the host program; ".arx" is added when the name has no extension.

@@ -8,6 +8,7 @@
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -122,6 +123,37 @@ class FontImpl : public Font {
         }
       }
       x += g.advance;
+    }
+  }
+
+  // Each glyph rendered by FreeType through the turn, from outlines (a strike cannot turn).
+  void drawTurned(Bitmap& target, Point baseline, std::wstring_view text, double radians, Color color,
+                  const Rect& clip) const override {
+    Rect area = clip.intersect({0, 0, target.width(), target.height()});
+    double cs = std::cos(radians), sn = std::sin(radians);
+    FT_Matrix turn{FT_Fixed(cs * 0x10000), FT_Fixed(-sn * 0x10000), FT_Fixed(sn * 0x10000), FT_Fixed(cs * 0x10000)};
+    double penX = 0, penY = 0;  // along the baseline, y up as FreeType counts
+    for (wchar_t c : text) {
+      const Candidate* candidate = candidateFor(c);
+      FT_Face face = candidate ? sized(*candidate) : nullptr;
+      if (!face) continue;
+      FT_Set_Transform(face, &turn, nullptr);
+      bool loaded = !FT_Load_Char(face, FT_ULong(c), FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) &&
+                    !FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL);
+      FT_Set_Transform(face, nullptr, nullptr);  // the face is shared with level text
+      if (!loaded) continue;
+      const FT_Bitmap& bm = face->glyph->bitmap;
+      int left = baseline.x + int(std::lround(penX)) + face->glyph->bitmap_left;
+      int top = baseline.y - int(std::lround(penY)) - face->glyph->bitmap_top;
+      for (int row = 0; row < int(bm.rows); ++row)
+        for (int col = 0; col < int(bm.width); ++col) {
+          int px = left + col, py = top + row;
+          if (!area.contains({px, py})) continue;
+          int alpha = bm.buffer[row * bm.pitch + col];
+          if (alpha) target.set(px, py, blend(target.at(px, py), color, alpha));
+        }
+      penX += face->glyph->advance.x / 64.0;
+      penY += face->glyph->advance.y / 64.0;
     }
   }
 

@@ -10,6 +10,7 @@
 #include "platform/codepage.h"
 #include "platform/dialog.h"
 #include "platform/image_files.h"
+#include "platform/input.h"
 #include "platform/keyboard.h"
 #include "platform/format.h"
 #include "platform/readymade.h"
@@ -155,21 +156,12 @@ void Ui::finish() { collectDestroyedWindows(); }
 
 void Ui::mouseClick(Window& target, Point p, MouseButton button, bool twice) {
   if (!target.isEnabled() || !target.isVisible()) return;
-  Window* receiver = Window::capture() ? Window::capture() : &target;
-  Point at = receiver == &target ? p : receiver->screenToClient(target.clientToScreen(p));
-  if (button == MouseButton::Left) holdKey(VK_LBUTTON);
-  if (button == MouseButton::Right) holdKey(VK_RBUTTON);
   if (twice) {
-    receiver->mouseDown(button, at);
-    if (receiver->exists()) receiver->mouseUp(button, at);
-    if (receiver->exists()) receiver->mouseDown(button, at, true);
-  } else {
-    receiver->mouseDown(button, at);
+    input::buttonDown(target, p, button);
+    input::buttonUp(target, p, button);
   }
-  releaseKey(button == MouseButton::Left ? VK_LBUTTON : VK_RBUTTON);
-  // The press may have destroyed the receiver or moved the capture.
-  Window* up = Window::capture() ? Window::capture() : receiver;
-  if (up->exists()) up->mouseUp(button, up == receiver ? at : up->screenToClient(target.clientToScreen(p)));
+  input::buttonDown(target, p, button, twice);
+  input::buttonUp(target, p, button);
 }
 
 void Ui::click(int id) {
@@ -315,21 +307,13 @@ void Ui::clickColumn(int id, int column) {
 }
 
 void Ui::press(int vk) {
-  holdKey(vk);
   Dialog* d = dialog();
-  Window* focus = Window::focus();
-  wchar_t ch = charOfKey(vk);
-  if (d) {
-    // A key that types goes on as a character to the focused control, unless the dialog used it.
-    if (d->keyDown(vk) && ch && Window::focus() == focus && d->exists() && !d->ended()) d->character(ch);
-  } else if (focus) {
-    if (!focus->onKeyDown(vk) && ch) focus->onChar(ch);
-  }
+  if (input::keyDown(window_, vk))
+    if (wchar_t ch = charOfKey(vk)) input::character(window_, ch);
   // A finger holds a key for a moment: what the press set going for that long (a key's blink)
   // is over before the next step, unless the press closed the window.
   if (window_.exists() && !(d && d->ended())) advanceTime(kKeyHold);
-  releaseKey(vk);
-  if (d && d->exists()) d->keyUp(vk);
+  input::keyUp(window_, vk);
   finish();
 }
 
@@ -353,12 +337,8 @@ void Ui::clickAt(Point p, MouseButton button) {
 }
 
 void Ui::moveMouse(Point p) {
-  Window* target = Window::capture() ? Window::capture() : window_.windowAt(p);
-  target->mouseMove(target->screenToClient(window_.clientToScreen(p)));
-  // Tooltips of the window watch the mouse.
-  for (Window* w : topLevelWindows())
-    if (auto* tip = dynamic_cast<ToolTip*>(w); tip && tip->parent() == &window_)
-      tip->relayMouse(window_.windowAt(p));
+  Point local;
+  input::move(input::targetAt(window_, p, local), local);
   finish();
 }
 
@@ -441,7 +421,7 @@ void Ui::wait(unsigned milliseconds) {
 }
 
 void Ui::close() {
-  if (Dialog* d = dialog()) d->keyDown(VK_ESCAPE);
+  input::closeBox(window_);
   finish();
 }
 

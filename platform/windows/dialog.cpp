@@ -4,6 +4,7 @@
 // nobody ends and no timer will end is cancelled, so no call ever hangs.
 #include "platform/dialog.h"
 #include "platform/person.h"
+#include "platform/screen.h"
 
 #include <cwchar>
 
@@ -139,6 +140,8 @@ void Dialog::runModalLoop() {
   bool ownerWasEnabled = owner && owner->enabled();
   if (owner) owner->enable(false);
   detail::windowShown(*this);
+  // On a real screen the person ends the dialog, however long that takes.
+  runMessageLoop([this] { return ended_; });
   unsigned start = tickCount();
   while (!ended_) {
     unsigned spent = tickCount() - start;

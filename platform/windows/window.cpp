@@ -4,9 +4,13 @@
 // its own window.
 #include "platform/window.h"
 
+#include <chrono>
+
 #include <algorithm>
 #include <map>
 #include <utility>
+
+#include "platform/screen.h"
 
 namespace plat {
 
@@ -32,6 +36,10 @@ struct WindowSystem {
   std::vector<Timer> timers;
   std::vector<std::unique_ptr<Window>> destroyed;
   std::wstring clipboard;
+  Screen* display = nullptr;
+  // On a real screen the clock follows the real one from the moment the screen came.
+  std::chrono::steady_clock::time_point realStart;
+  unsigned long long realBase = 0;
 };
 
 WindowSystem& sys() {
@@ -474,7 +482,43 @@ void setMainWindow(Window* window) { sys().mainWindow = window; }
 
 Size screenSize() { return sys().screen; }
 
-unsigned tickCount() { return unsigned(sys().now); }
+// Brings the clock up to the real time when a screen gives it one; it never runs backwards, and
+// waits the scripted user makes only move it on.
+void syncClock() {
+  auto& s = sys();
+  if (!s.display) return;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s.realStart);
+  s.now = std::max(s.now, s.realBase + static_cast<unsigned long long>(elapsed.count()));
+}
+
+unsigned tickCount() {
+  syncClock();
+  return unsigned(sys().now);
+}
+
+void setScreen(Screen* screen) {
+  auto& s = sys();
+  syncClock();
+  s.display = screen;
+  s.realStart = std::chrono::steady_clock::now();
+  s.realBase = s.now;
+}
+
+Screen* screen() { return sys().display; }
+
+void runMessageLoop(const std::function<bool()>& done) {
+  constexpr unsigned kLongestWait = 50;  // the screen is shown again at least this often
+  auto& s = sys();
+  while (!done() && s.display) {
+    syncClock();
+    while (fireNextTimer(0))
+      if (done()) return;
+    unsigned wait = kLongestWait;
+    for (const Timer& t : s.timers) wait = unsigned(std::min<unsigned long long>(wait, t.due > s.now ? t.due - s.now : 0));
+    s.display->pumpEvents(wait);
+    collectDestroyedWindows();
+  }
+}
 
 bool timersPending() { return !sys().timers.empty(); }
 

@@ -130,6 +130,8 @@ int acedGetAngle(const ads_point pt, const ACHAR* prompt, ads_real* result);
 int acedGetOrient(const ads_point pt, const ACHAR* prompt, ads_real* result);
 int acedGetPoint(const ads_point pt, const ACHAR* prompt, ads_point result);
 int acedGetCorner(const ads_point pt, const ACHAR* prompt, ads_point result);
+// The entity the user points at and the point: RTNORM; RTERROR when the point finds none; RTCAN.
+int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point);
 int acedGetKword(const ACHAR* prompt, ACHAR* result, std::size_t size);
 int acedGetInput(ACHAR* str, std::size_t size);
 template <std::size_t N>

@@ -4,6 +4,8 @@
 // there, a prompt is cancelled, as the absent user of scripts and tests leaves it.
 #pragma once
 
+#include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +30,10 @@ class LineSource {
   virtual void showError(std::wstring_view message);
 };
 
+// The person at a screen: lines typed into the main window's command line (a session with a
+// screen must be running when lines are read). Message boxes and dialogs show on the screen.
+std::unique_ptr<LineSource> screenLines();
+
 // The person at the command line; null for nobody. The source must outlive its use.
 void setLineSource(LineSource* source);
 LineSource* lineSource();
@@ -45,6 +51,26 @@ std::optional<std::wstring> readAnswer(std::wstring_view prompt, bool spaces = f
 // "!(expression)" (the value), or a command with the answers to its prompts; Enter repeats the
 // last command. False when the session is to end: QUIT, EXIT or the end of the person's input.
 bool runCommandPrompt();
+
+// What the prompt being answered asks the person to point at, so a screen can let them pick it
+// with the mouse: the picked point is typed as its coordinates ("x,y,z", in the current user
+// coordinate system), and a typed answer still works.
+struct Pointing {
+  enum Kind { Nothing, Point, Corner, Entity } kind = Nothing;
+  std::optional<std::array<double, 3>> base;  // world coordinates: a rubber band starts there
+};
+const Pointing& pointing();
+// Sets what the prompts inside a scope point at.
+class PointingScope {
+ public:
+  explicit PointingScope(Pointing p);
+  ~PointingScope();
+  PointingScope(const PointingScope&) = delete;
+  PointingScope& operator=(const PointingScope&) = delete;
+
+ private:
+  Pointing saved_;
+};
 
 // The host's cancel message.
 inline constexpr const wchar_t* kCancelMessage = L"*取消*";

@@ -49,5 +49,8 @@ void setPickFirst(SetPtr set);
 // The distance within which a pick at a point finds an entity: PICKBOX, in drawing units here, as
 // the host has no view to scale it by.
 double pickDistance(const Database& db);
+// The entity of the current space nearest to a world point within the pick distance; the latest
+// drawn wins a tie.
+std::optional<ObjectId> entityAt(const Database& db, const Point& p);
 
 }  // namespace host::selection

@@ -33,7 +33,7 @@ struct CommandDef {
 
 const CommandDef kCommands[] = {{L"HELP", helpCommand}, {L"OPEN", openCommand},   {L"QSAVE", qsaveCommand},
                                 {L"REDO", redoCommand}, {L"SAVEAS", saveasCommand}, {L"U", uCommand},
-                                {L"UCS", ucsCommand},   {L"UNDO", undoCommand}};
+                                {L"UCS", ucsCommand},   {L"UNDO", undoCommand},     {L"ZOOM", zoomCommand}};
 
 const CommandDef* findCommand(std::wstring_view name) {
   for (const CommandDef& c : kCommands)

@@ -39,11 +39,12 @@ class CommandInput {
   Reply ask(std::wstring_view prompt, std::initializer_list<const wchar_t*> keywords, unsigned accept);
   // The next input at the Command prompt; nullopt at the end.
   std::optional<lisp::Value> next();
+  // The next input, or for a typed command the command line's answer to the prompt; nullopt when
+  // there is none (a cancel, or a program's inputs ran out).
+  std::optional<lisp::Value> answer(std::wstring_view prompt);
   void skipRest() { at_ = inputs_.size(); }
 
  private:
-  std::optional<lisp::Value> answer(std::wstring_view prompt);
-
   std::span<const lisp::Value> inputs_;
   std::size_t at_ = 0;
   bool typed_ = false;
@@ -58,6 +59,7 @@ CommandEnd undoCommand(CommandInput& input, Database& db);
 CommandEnd uCommand(CommandInput& input, Database& db);
 CommandEnd redoCommand(CommandInput& input, Database& db);
 CommandEnd helpCommand(CommandInput& input, Database& db);
+CommandEnd zoomCommand(CommandInput& input, Database& db);  // on the main window's drawing view
 // Drawing files (host/dxf/drawing_commands.cpp).
 CommandEnd qsaveCommand(CommandInput& input, Database& db);
 CommandEnd saveasCommand(CommandInput& input, Database& db);

@@ -9,8 +9,10 @@
 
 #include "answers.h"
 #include "db/database.h"
+#include "db/ucs.h"
 #include "host/ads.h"
 #include "host/editor.h"
+#include "host/selection.h"
 #include "host/session.h"
 #include "keywords.h"
 
@@ -101,6 +103,8 @@ std::optional<std::wstring> valueTyped(const std::wstring& answer) {
 std::optional<std::pair<Point, Point>> twoPoints(const Point& first, const std::optional<Point>& base) {
   if (base) return std::make_pair(*base, first);
   lastPoint() = first;
+  Database* db = currentDatabase();
+  editor::PointingScope pointingAt({editor::Pointing::Point, db ? ucsToWorld(currentUcs(db->vars()), first) : first});
   for (;;) {
     auto answer = editor::readAnswer(L"\n指定第二點: ");
     if (!answer) return std::nullopt;
@@ -184,9 +188,28 @@ void reset() {
   lastPoint() = {0, 0, 0};
 }
 
+namespace {
+
+// What a prompt for a kind of value lets the person point at on a screen.
+editor::Pointing pointingFor(Want want, const std::optional<Point>& base) {
+  // A point asked for to pick an entity keeps pointing at entities.
+  if (want == Want::Point && editor::pointing().kind == editor::Pointing::Entity) return editor::pointing();
+  editor::Pointing p;
+  if (want == Want::Point || want == Want::Dist || want == Want::Angle || want == Want::Orient) p.kind = editor::Pointing::Point;
+  if (want == Want::Corner) p.kind = editor::Pointing::Corner;
+  if (base && p.kind != editor::Pointing::Nothing) {
+    Database* db = currentDatabase();
+    p.base = db ? ucsToWorld(currentUcs(db->vars()), *base) : *base;
+  }
+  return p;
+}
+
+}  // namespace
+
 Got get(Want want, std::wstring_view prompt, const std::optional<Point>& base, bool spaces) {
   Settings settings = std::move(pending());
   pending() = {};
+  editor::PointingScope pointingAt(pointingFor(want, base));
   if (want == Want::String) {
     auto answer = editor::readAnswer(prompt, spaces);
     if (!answer) return {Got::Cancel};
@@ -225,6 +248,19 @@ Got get(Want want, std::wstring_view prompt, const std::optional<Point>& base, b
     }
     say(refusal(want, !settings.keywords.empty()));
   }
+}
+
+Got getEntity(std::wstring_view prompt) {
+  Got got;
+  {
+    editor::PointingScope pointingAt({editor::Pointing::Entity, std::nullopt});
+    got = get(Want::Point, prompt, std::nullopt);
+  }
+  Database* db = currentDatabase();
+  if (got.kind == Got::Value && db)
+    got.entity = selection::entityAt(*db, ucsToWorld(currentUcs(db->vars()), got.point)).value_or(0);
+  if (got.kind == Got::Value && !got.entity) say(L"未選取任何物件。");
+  return got;
 }
 
 }  // namespace host::input
@@ -318,6 +354,17 @@ int acedGetPoint(const ads_point pt, const ACHAR* prompt, ads_point result) {
 
 int acedGetCorner(const ads_point pt, const ACHAR* prompt, ads_point result) {
   return getPointLike(Want::Corner, pt, prompt, result);
+}
+
+int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point point) {
+  Got got = host::input::getEntity(prompt ? prompt : L"\n選取物件: ");
+  int status = statusOf(got);
+  if (status != RTNORM) return status;
+  if (!got.entity) return RTERROR;
+  if (entity) entity[0] = got.entity, entity[1] = 0;
+  if (point)
+    for (int i = 0; i < 3; ++i) point[i] = got.point[i];
+  return RTNORM;
 }
 
 int acedGetKword(const ACHAR* prompt, ACHAR* result, std::size_t size) {

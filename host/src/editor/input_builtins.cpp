@@ -116,6 +116,16 @@ Value getcorner(lisp::Interpreter&, Args args) {
   return result(input::get(Want::Corner, a.prompt, a.base), [](const Got& g) { return pointValue(g.point); });
 }
 
+// (entsel [prompt]): the entity the person points at, with the point: (ename (x y z)); nil for
+// Enter or a point that finds nothing.
+Value entsel(lisp::Interpreter&, Args args) {
+  std::wstring prompt = promptOnly(args);
+  Got got = input::getEntity(prompt.empty() ? L"\n選取物件: " : prompt);
+  if (got.kind == Got::Cancel) throw Error(L"Function cancelled");
+  if (got.kind != Got::Value || !got.entity) return Value::nil();
+  return Value::makeList({Value::ename(got.entity), pointValue(got.point)});
+}
+
 // (initget [bits] [keywords]): for the next input function only.
 Value initget(lisp::Interpreter&, Args args) {
   if (args.size() > 2) throw Error(L"too many arguments");
@@ -152,6 +162,7 @@ void defineInputBuiltins() {
   I::defineBuiltin(L"getpoint", getpoint);
   I::defineBuiltin(L"getcorner", getcorner);
   I::defineBuiltin(L"initget", initget);
+  I::defineBuiltin(L"entsel", entsel);
   I::defineBuiltin(L"alert", alert);
 }
 

@@ -8,6 +8,7 @@
 #include "keywords.h"
 #include "platform/msgbox.h"
 #include "platform/person.h"
+#include "platform/screen.h"
 
 namespace host::editor {
 
@@ -81,7 +82,8 @@ void tellUnshown(std::wstring_view caption) {
 
 // A person at a terminal answers boxes and hears of dialogs; anyone else leaves them to the absent user.
 void connectPerson(LineSource* source) {
-  bool interactive = source && source->interactive();
+  // On a screen the boxes and dialogs show themselves; the terminal asks only without one.
+  bool interactive = source && source->interactive() && !plat::screen();
   plat::person::setAsker(interactive ? plat::person::Asker(askOnTerminal) : plat::person::Asker());
   plat::person::setDialogNotice(interactive ? plat::person::DialogNotice(tellUnshown) : plat::person::DialogNotice());
 }

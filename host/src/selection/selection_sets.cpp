@@ -71,19 +71,6 @@ std::vector<ObjectId> allEntities(const Database& db) {
   return out;
 }
 
-// The entity nearest to p within the pick distance; the latest drawn wins a tie.
-std::optional<ObjectId> entityAt(const Database& db, const Point& p) {
-  std::optional<ObjectId> best;
-  double bestD = pickDistance(db);
-  for (ObjectId id : allEntities(db)) {
-    auto d = distanceTo(shapeOf(db, id), p);
-    if (d && *d <= bestD) {
-      best = id;
-      bestD = *d;
-    }
-  }
-  return best;
-}
 
 // Candidates of a mode before the filter; nullopt for an unknown mode or missing points.
 std::optional<std::vector<ObjectId>> candidates(const Database& db, const std::wstring& mode,
@@ -152,6 +139,20 @@ std::wstring normalizedMode(std::wstring mode) {
 }
 
 }  // namespace
+
+// The entity nearest to p within the pick distance; the latest drawn wins a tie.
+std::optional<ObjectId> entityAt(const Database& db, const Point& p) {
+  std::optional<ObjectId> best;
+  double bestD = pickDistance(db);
+  for (ObjectId id : allEntities(db)) {
+    auto d = distanceTo(shapeOf(db, id), p);
+    if (d && *d <= bestD) {
+      best = id;
+      bestD = *d;
+    }
+  }
+  return best;
+}
 
 SetPtr newSet(std::vector<ObjectId> names) {
   static std::int64_t nextId = 1;

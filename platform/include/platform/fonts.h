@@ -40,6 +40,9 @@ class Font {
   // Draws one line with its top-left corner at (x, y), blending into the bitmap inside `clip`.
   virtual void draw(Bitmap& target, int x, int y, std::wstring_view text, Color color,
                     const Rect& clip) const = 0;
+  // Draws one line turned counter-clockwise by an angle about the left end of its baseline.
+  virtual void drawTurned(Bitmap& target, Point baseline, std::wstring_view text, double radians, Color color,
+                          const Rect& clip) const = 0;
 };
 
 using FontHandle = std::shared_ptr<const Font>;

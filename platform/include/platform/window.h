@@ -204,6 +204,7 @@ class Window {
   virtual void onCaptureLost() {}
   virtual void onCreate() {}  // the window exists, with its parent, rectangle and style
   virtual void onDestroy() {}
+  virtual void onCloseBox() {}  // the caption's close box (WM_CLOSE); dialogs cancel instead
   // Keys the control handles itself instead of the dialog (Enter in a multi-line edit...).
   virtual bool wantsKey(int virtualKey) const { return false; }
   virtual bool canTakeFocus() const { return (style_ & WS_TABSTOP) != 0; }
