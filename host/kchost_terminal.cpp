@@ -32,18 +32,19 @@ void onInterrupt(int) {
 constexpr wchar_t kCancelKey = 0x03, kEscapeKey = 0x1d;  // ^C, and ^] standing for Esc alone
 constexpr int kEscapeWaitMs = 40;
 
-// One byte of standard input; 0 at the end, -1 on an error; an interrupt gives kCancelKey.
+// One byte of standard input; 0 at the end, -1 on an error; an interrupt gives kCancelKey, also
+// one that came between two reads (the terminal then drops the keys typed ahead of it).
 int readByte(unsigned char& byte) {
   for (;;) {
-    ssize_t n = read(STDIN_FILENO, &byte, 1);
-    if (n == 1) return 1;
-    if (n == 0) return 0;
-    if (errno != EINTR) return -1;
     if (interrupted) {
       interrupted = 0;
       byte = kCancelKey;
       return 1;
     }
+    ssize_t n = read(STDIN_FILENO, &byte, 1);
+    if (n == 1) return 1;
+    if (n == 0) return 0;
+    if (errno != EINTR) return -1;
   }
 }
 

@@ -261,13 +261,19 @@ TEST_F(KchostTest, AtATerminalTheCommandLineEditsRecallsCancelsAndQuits) {
     EXPECT_TRUE(person.waitFor("3\r\n指令: ")) << person.screen();
     person.type("\x1b[A\x1b[A\x1b[A\r");  // Up three times: "!b" again
     EXPECT_TRUE(person.waitFor("7\r\n指令: ")) << person.screen();
-    person.type("(while T)\r");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    person.type("\x03");  // Ctrl-C while the loop runs
+    // Ctrl-C once the loop runs: "loop" shows only as the program's output, not in the echo of
+    // the line (a Ctrl-C while the line is still being read cancels the line instead).
+    person.type("(progn (princ (strcat \"lo\" \"op\")) (while T))\r");
+    ASSERT_TRUE(person.waitFor("loop")) << person.screen();
+    person.type("\x03");
     EXPECT_TRUE(person.waitFor("*取消*")) << person.screen();
     EXPECT_TRUE(person.waitFor("; error: Function cancelled")) << person.screen();
-    person.type("abc\x1b");  // Esc clears the line
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Esc clears the line. The next keys wait for the line to be cleared on the screen: typed
+    // sooner, they would follow the Esc as the rest of a key sequence.
+    person.type("abc");
+    ASSERT_TRUE(person.waitFor("abc")) << person.screen();
+    person.type("\x1b");
+    ASSERT_TRUE(person.waitFor("\x1b[K")) << person.screen();
     person.type("(* 6 7)\r");
     EXPECT_TRUE(person.waitFor("42\r\n指令: ")) << person.screen();
     person.type("UNDO\r");
