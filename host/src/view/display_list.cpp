@@ -9,7 +9,7 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "aci_colors.h"
+#include "../colour_index.h"
 
 namespace host::view {
 

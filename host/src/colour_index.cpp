@@ -1,6 +1,6 @@
-// The colour indexes: 1 to 9 named colours, 10 to 249 twenty-four hues at ten shades each (full
-// and half saturation at five brightnesses), 250 to 255 greys.
-#include "aci_colors.h"
+// The colour-index table, built once: the named colours and greys as listed, the hues computed from
+// their place in the table (full and half saturation at brightness 1, 0.8, 0.6, 0.5 and 0.3).
+#include "colour_index.h"
 
 #include <array>
 #include <cmath>
@@ -12,8 +12,7 @@ namespace {
 plat::Color hsv(double hue, double saturation, double value) {
   double c = value * saturation, x = c * (1 - std::fabs(std::fmod(hue / 60, 2) - 1)), m = value - c;
   double r = 0, g = 0, b = 0;
-  int sector = int(hue / 60) % 6;
-  switch (sector) {
+  switch (int(hue / 60) % 6) {
     case 0: r = c, g = x; break;
     case 1: r = x, g = c; break;
     case 2: g = c, b = x; break;
@@ -32,7 +31,7 @@ std::array<plat::Color, 256> makeTable() {
                                plat::rgb(255, 0, 255),   plat::rgb(255, 255, 255), plat::rgb(128, 128, 128),
                                plat::rgb(192, 192, 192)};
   for (int i = 0; i < 10; ++i) t[i] = named[i];
-  const double brightness[] = {1.0, 0.65, 0.5, 0.3, 0.15};
+  const double brightness[] = {1.0, 0.8, 0.6, 0.5, 0.3};
   for (int i = 10; i < 250; ++i) {
     double hue = (i / 10 - 1) * 15;
     int shade = i % 10;
