@@ -115,6 +115,8 @@ def wait_for(predicate, what, seconds=20):
 def main():
     kchost, workdir = sys.argv[1], sys.argv[2]
     fixture = sys.argv[3] if len(sys.argv) > 3 and os.path.exists(sys.argv[3]) else None
+    # The last run's machine and screenshots stay for a person to look at; earlier runs go.
+    shutil.rmtree(workdir, ignore_errors=True)
     os.makedirs(workdir, exist_ok=True)
     work = tempfile.mkdtemp(dir=workdir)
     machine = os.path.join(work, "machine")
