@@ -12,7 +12,7 @@ Kind kindOfName(std::wstring_view fileName) {
     if (fileName.size() < suffix.size()) return false;
     auto tail = fileName.substr(fileName.size() - suffix.size());
     for (std::size_t i = 0; i < suffix.size(); ++i)
-      if (std::towupper(tail[i]) != suffix[i]) return false;
+      if (wchar_t(std::towupper(tail[i])) != suffix[i]) return false;
     return true;
   };
   if (endsWith(L"SBM")) return Kind::Slab;

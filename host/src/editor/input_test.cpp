@@ -77,7 +77,9 @@ TEST_F(InputFunctionsTest, AnswersAreReadAsEachFunctionAsks) {
     host::editor::resetCommandLine();  // what a case leaves typed ahead is not the next one's
     takeOutput();
     EXPECT_EQ(answered(c.typed, c.source), c.value);
-    if (c.said) EXPECT_NE(takeOutput().find(c.said), std::wstring::npos);
+    if (c.said) {
+      EXPECT_NE(takeOutput().find(c.said), std::wstring::npos);
+    }
   }
 }
 

@@ -8,12 +8,6 @@ namespace host::tiles {
 
 namespace {
 
-std::string narrow(std::wstring_view text) {
-  std::string out;
-  for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-  return out;
-}
-
 bool isNameChar(wchar_t c) { return std::iswalnum(c) || c == L'_' || c == L'.' || c == L'-' || c > 0x7F; }
 
 class Parser {

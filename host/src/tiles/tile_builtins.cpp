@@ -55,7 +55,7 @@ Value startDialog(lisp::Interpreter&, Args a) {
 
 Value doneDialog(lisp::Interpreter&, Args a) {
   lisp::arity(a, 0, 1);
-  int status = a.empty() ? DLGOK : shortArg(a[0]);
+  int status = a.empty() ? int(DLGOK) : shortArg(a[0]);
   if (ads_done_dialog(currentDialog(), status) != RTNORM) return Value::nil();
   return Value::makeList({Value::integer(0), Value::integer(0)});
 }
