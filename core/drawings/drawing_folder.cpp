@@ -2,6 +2,7 @@
 #include "drawings/drawing_folder.h"
 
 #include <cstdio>
+#include <string_view>
 
 #include "platform/files.h"
 
@@ -10,6 +11,23 @@ namespace core {
 namespace {
 
 constexpr int kLastReleaseWithoutPreview = 1011;
+
+bool dwgReleaseHasPreview(std::string_view head) {
+  if (head.size() < 6) return false;
+  int release = 0;
+  for (int i = 2; i < 6; ++i) {
+    if (head[i] < '0' || head[i] > '9') return false;
+    release = release * 10 + (head[i] - '0');
+  }
+  return release > kLastReleaseWithoutPreview;
+}
+
+// A DXF file's first line is a group code, perhaps after a UTF-8 byte-order mark and blanks.
+bool startsWithGroupCode(std::string_view head) {
+  if (head.substr(0, 3) == "\xEF\xBB\xBF") head.remove_prefix(3);
+  std::size_t first = head.find_first_not_of(" \t");
+  return first != std::string_view::npos && head[first] >= '0' && head[first] <= '9';
+}
 
 }  // namespace
 
@@ -31,16 +49,12 @@ std::vector<std::wstring> drawingNames(const std::wstring& folder) {
 bool isPreviewable(std::wstring_view path) {
   std::FILE* file = plat::openFile(path, L"rb");
   if (!file) return false;
-  char tag[6] = {};
-  std::size_t read = std::fread(tag, 1, sizeof tag, file);
+  char head[16] = {};
+  std::size_t read = std::fread(head, 1, sizeof head, file);
   std::fclose(file);
-  if (read < sizeof tag) return false;
-  int release = 0;
-  for (int i = 2; i < 6; ++i) {
-    if (tag[i] < '0' || tag[i] > '9') return false;
-    release = release * 10 + (tag[i] - '0');
-  }
-  return release > kLastReleaseWithoutPreview;
+  std::string_view start(head, read);
+  if (start.substr(0, 2) == "AC") return dwgReleaseHasPreview(start);
+  return startsWithGroupCode(start);
 }
 
 }  // namespace core

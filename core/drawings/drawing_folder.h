@@ -14,8 +14,10 @@ std::wstring normalisedFolder(std::wstring_view folder);
 // system enumerates them; folders are left out.
 std::vector<std::wstring> drawingNames(const std::wstring& folder);
 
-// True when the file's version tag ("AC1015": the four characters at byte 2) reads as a release
-// after 1011, the first that stores a preview; false for a file that cannot be read.
+// True when the file may carry a preview: a DWG whose version tag ("AC1015": the four characters
+// at byte 2) reads as a release after 1011, the first that stores one, or a DXF text (it begins
+// with a group code), whose THUMBNAILIMAGE the preview reader looks for; false for a file that
+// cannot be read.
 bool isPreviewable(std::wstring_view path);
 
 }  // namespace core

@@ -121,6 +121,27 @@ TEST_F(Drawings, PreviewFollowsTheSelection) {
   EXPECT_GT(plan.nonBlack, 100);
 }
 
+// A drawing saved by the host is DXF text under a ".dwg" name; its THUMBNAILIMAGE is the preview.
+TEST_F(Drawings, DrawingSavedByTheHostShowsItsPreview) {
+  fs::create_directories(drive('c') / "saved");
+  eval(L"(entmake '((0 . \"LINE\") (10 0.0 0.0 0.0) (11 40.0 30.0 0.0)))"
+       L"(entmake '((0 . \"CIRCLE\") (10 20.0 15.0 0.0) (40 . 10.0)))");
+  eval(L"(command \"SAVEAS\" \"2018\" \"C:\\\\saved\\\\a_plan\")");
+  eval(L"(command \"SAVEAS\" \"2000\" \"C:\\\\saved\\\\b_plan\")");
+  EXPECT_TRUE(core::isPreviewable(L"C:\\saved\\a_plan.dwg"));
+  PreviewLook r2018, r2000;
+  plat::scripted::onNextWindow([&](Ui& ui) {
+    r2018 = lookAt(ui);
+    ui.select(kDrawings, 1);
+    r2000 = lookAt(ui);
+  }, L"#257");
+  show(L"(k_dwglist \"C:\\\\saved\")");
+  EXPECT_TRUE(r2018.whiteFrame);
+  EXPECT_GT(r2018.nonBlack, 100);
+  EXPECT_TRUE(r2000.whiteFrame);
+  EXPECT_GT(r2000.nonBlack, 100);
+}
+
 struct ViewCase {
   const char* fixture;
   bool picture;
@@ -156,15 +177,19 @@ TEST_F(Drawings, MissingOrTruncatedDrawingLeavesTheAreaBlack) {
   }
 }
 
-TEST_F(Drawings, PreviewableMeansAVersionTagAfter1011) {
+TEST_F(Drawings, PreviewableMeansAVersionTagAfter1011OrDxf) {
   put(drive('c') / "r12.dwg", "AC1009");
   put(drive('c') / "r13.dwg", "AC1012");
   put(drive('c') / "short.dwg", "AC10");
   put(drive('c') / "text.dwg", "ACxxxx");
+  put(drive('c') / "dxf.dwg", "\xEF\xBB\xBF  0\r\nSECTION\r\n");
+  put(drive('c') / "words.dwg", "hello");
   EXPECT_FALSE(core::isPreviewable(L"C:\\r12.dwg"));
   EXPECT_TRUE(core::isPreviewable(L"C:\\r13.dwg"));
   EXPECT_FALSE(core::isPreviewable(L"C:\\short.dwg"));
   EXPECT_FALSE(core::isPreviewable(L"C:\\text.dwg"));
+  EXPECT_TRUE(core::isPreviewable(L"C:\\dxf.dwg"));  // a DXF: the reader looks for its preview
+  EXPECT_FALSE(core::isPreviewable(L"C:\\words.dwg"));
   EXPECT_FALSE(core::isPreviewable(L"C:\\none.dwg"));
 }
 

@@ -10,6 +10,8 @@
 #include "drawing_files.h"
 #include "host/acdb.h"
 #include "host/document.h"
+#include "host/preview.h"
+#include "platform/dc.h"
 #include "testing.h"
 
 namespace {
@@ -180,6 +182,24 @@ TEST_F(DrawingFiles, QsaveReplacesTheFileWhole) {
   std::ifstream in(hostFile("plan.dwg"));
   std::string all((std::istreambuf_iterator<char>(in)), {});
   EXPECT_NE(all.find("THUMBNAILIMAGE"), std::string::npos);
+}
+
+// The preview a save writes is the one the drawing lists show, in either release.
+TEST_F(DrawingFiles, SavedDrawingShowsItsPreview) {
+  for (const wchar_t* release : {L"2018", L"2000"}) {
+    SCOPED_TRACE(release);
+    eval(std::wstring(L"(command \"SAVEAS\" \"") + release + L"\" \"C:\\\\plan\")");
+    plat::Bitmap canvas(200, 200, plat::rgb(0, 128, 0));
+    plat::DC dc(canvas);
+    ASSERT_TRUE(acdbDisplayPreviewFromDwg(L"C:\\plan.dwg", dc, {0, 0, 200, 200}));
+    int black = 0, white = 0;
+    for (plat::Color c : canvas.pixels()) {
+      black += c == plat::rgb(0, 0, 0);
+      white += c == plat::rgb(255, 255, 255);
+    }
+    EXPECT_GT(black, 100);  // the drawn curves
+    EXPECT_GT(white, 10000);  // the paper around them
+  }
 }
 
 }  // namespace

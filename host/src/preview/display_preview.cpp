@@ -1,4 +1,4 @@
-// acdbDisplayPreviewFromDwg: the file's preview decoded and fitted into the window's area.
+// acdbDisplayPreviewFromDwg: the preview of a DWG or DXF file decoded and fitted into the window's area.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -6,11 +6,12 @@
 #include "host/preview.h"
 #include "platform/dc.h"
 #include "platform/files.h"
-#include "preview/dwg_preview.h"
+#include "preview/dxf_preview.h"
 
 namespace {
 
-// Previews sit near the start of a drawing; a longer file is read only this far.
+// A DWG preview sits near the start of the file; a longer file is read only this far (a DXF
+// preview comes last, so a DXF file longer than this shows none).
 constexpr std::size_t kMostBytesRead = 64u << 20;
 
 std::optional<std::string> readPrefix(const ACHAR* path) {
@@ -39,7 +40,7 @@ bool acdbDisplayPreviewFromDwg(const ACHAR* fileName, plat::DC& dc, const plat::
   if (!fileName || area.empty()) return false;
   auto bytes = readPrefix(fileName);
   if (!bytes) return false;
-  plat::Bitmap image = host::preview::decodeDwgPreview(*bytes);
+  plat::Bitmap image = host::preview::decodeDrawingPreview(*bytes);
   if (image.empty()) return false;
   if (background) dc.fillRect(area, *background);
   dc.stretchBlt(fitted(image, area), image);

@@ -1,9 +1,12 @@
-// The drawing-preview reader on drawings saved by real CAD releases (../shared/fixtures/dwg), on
-// small made-up drawings, and on damaged ones: no preview is ever read from outside the file.
+// The drawing-preview reader on drawings saved by real CAD releases (../shared/fixtures/dwg and
+// dxf), on small made-up drawings, and on damaged ones: no preview is ever read from outside the
+// file.
 #include "preview/dwg_preview.h"
+#include "preview/dxf_preview.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,7 +20,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using host::preview::decodeDrawingPreview;
 using host::preview::decodeDwgPreview;
+using host::preview::decodeDxfPreview;
 using host::preview::previewEntries;
 
 std::string readAll(const fs::path& file) {
@@ -130,6 +135,93 @@ TEST(DwgPreview, PointersAndSizesLeadingOutsideTheFileAreRefused) {
   // (256 colours) is more than the bitmap holds.
   EXPECT_TRUE(decodeDwgPreview(patched(header + 32, 0x40000001)).empty());
   EXPECT_TRUE(decodeDwgPreview(patched(header + 8, 0x80000000)).empty());  // the lowest height
+}
+
+// A small DXF whose THUMBNAILIMAGE holds the same 4 by 2 bitmap as bitmap_r2000.dwg, and whose
+// TEXT entity reads "THUMBNAILIMAGE": only a section of that name is the preview.
+TEST(DxfPreview, ThumbnailImageSectionGivesTheSameBitmapAsTheDwg) {
+  plat::Bitmap dwg = decodeDwgPreview(readAll(seed("bitmap_r2000.dwg")));
+  std::string dxf = readAll(seed("thumbnail_r2018.dxf"));
+  for (const std::string& file : {dxf, "\xEF\xBB\xBF" + dxf}) {
+    plat::Bitmap image = decodeDrawingPreview(file);
+    ASSERT_EQ(image.width(), 4);
+    ASSERT_EQ(image.height(), 2);
+    EXPECT_EQ(image.pixels(), dwg.pixels());
+  }
+}
+
+// The seed with its image section replaced by the given groups (each "code\nvalue").
+std::string withThumbnail(const std::string& groups) {
+  std::string dxf = readAll(seed("thumbnail_r2018.dxf"));
+  std::size_t at = dxf.find("THUMBNAILIMAGE\r\n 90");
+  return dxf.substr(0, at) + "THUMBNAILIMAGE\n" + groups + "0\nENDSEC\n0\nEOF\n";
+}
+
+const std::string kDib =  // the seed's bitmap, in two chunks
+    "2800000004000000020000000100080000000000080000000000000000000000040000000000000000000000\n"
+    "310\nFFFFFF000000FF00FF0000000001020303020100";
+
+std::string lowerCase(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct DamagedThumbnail {
+  const char* what;
+  std::string groups;
+  bool image;
+};
+
+class DxfThumbnails : public ::testing::TestWithParam<DamagedThumbnail> {};
+
+TEST_P(DxfThumbnails, DecodeOnlyWhenWhole) {
+  const DamagedThumbnail& t = GetParam();
+  EXPECT_EQ(decodeDxfPreview(withThumbnail(t.groups)).empty(), !t.image) << t.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DxfThumbnails,
+    ::testing::Values(
+        DamagedThumbnail{"whole, in two chunks", "90\n64\n310\n" + kDib + "\n", true},
+        DamagedThumbnail{"lower-case hex and blanks around values", " 90\n 64 \n310\n" + lowerCase(kDib) + "  \n", true},
+        DamagedThumbnail{"a count too big", "90\n65\n310\n" + kDib + "\n", false},
+        DamagedThumbnail{"a count too small", "90\n63\n310\n" + kDib + "\n", false},
+        DamagedThumbnail{"no count", "310\n" + kDib + "\n", false},
+        DamagedThumbnail{"a negative count", "90\n-64\n310\n" + kDib + "\n", false},
+        DamagedThumbnail{"a count that is not a number", "90\n6x\n310\n" + kDib + "\n", false},
+        DamagedThumbnail{"a huge count", "90\n99999999999999999999\n310\n" + kDib + "\n", false},
+        DamagedThumbnail{"an odd number of digits", "90\n64\n310\n" + kDib + "0\n", false},
+        DamagedThumbnail{"a digit that is not hex", "90\n64\n310\n" + kDib.substr(0, kDib.size() - 1) + "G\n", false},
+        DamagedThumbnail{"the bitmap's header cut", "90\n8\n310\n2800000004000000\n", false},
+        DamagedThumbnail{"nothing in it", "90\n0\n", false},
+        DamagedThumbnail{"an entity inside", "90\n64\n0\nLINE\n310\n" + kDib + "\n", false},
+        DamagedThumbnail{"a code that is not a number", "90\n64\nxx\n310\n" + kDib + "\n", false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(DxfPreview, EveryTruncationGivesNoPreview) {
+  std::string whole = readAll(seed("thumbnail_r2018.dxf"));
+  std::size_t end = whole.find("  0\r\nENDSEC\r\n  0\r\nEOF");
+  ASSERT_NE(end, std::string::npos);
+  for (std::size_t n = 0; n < end; ++n) {
+    std::string cut = whole.substr(0, n);  // a copy of its own, so a read past it is caught
+    EXPECT_TRUE(decodeDxfPreview(cut).empty()) << n;
+  }
+}
+
+// Files written by other programs (ezdxf among them) that carry no THUMBNAILIMAGE, and files that
+// are not DXF at all.
+TEST(DxfPreview, FilesWithoutThumbnailGiveNone) {
+  fs::path dir = fs::path(KORA_FIXTURES) / "dxf";
+  if (!fs::exists(dir)) GTEST_SKIP() << "no fixtures";
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().extension() == ".md") continue;
+    ++files;
+    EXPECT_TRUE(decodeDrawingPreview(readAll(entry.path())).empty()) << entry.path();
+  }
+  EXPECT_GT(files, 0);
+  for (const char* text : {"", "\n", "0\n", "0\nSECTION\n2\nTHUMBNAILIMAGE\n", "hello\nworld\n"})
+    EXPECT_TRUE(decodeDrawingPreview(text).empty()) << text;
 }
 
 TEST(DisplayPreview, DrawsTheImageFittedAndCentredInTheArea) {
