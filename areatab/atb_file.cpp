@@ -13,7 +13,7 @@ std::wstring atbPath(const std::wstring& folder, const std::wstring& name) { ret
 
 AtbRead loadAtb(const std::wstring& path, const WidthSplitter& split, SpcTbLayout& layout) {
   layout = SpcTbLayout();
-  auto bytes = readFileBytes(path);
+  auto bytes = plat::readFileBytes(path);
   if (!bytes) return AtbRead::NotOpened;
   return parseAtb(*bytes, plat::ansiCodePage(), split, layout);
 }

@@ -1,7 +1,7 @@
-// Reading the suite's text files: a file's bytes, and its lines as a text-mode fgets into a fixed
-// buffer reads them, which is how the suite's programs read the area-table and result files:
-// CR LF is one line feed, and a line longer than the buffer comes in pieces. Each line is given
-// without its line end.
+// Reading the suite's text files line by line, as a text-mode fgets into a fixed buffer reads
+// them, which is how the suite's programs read the area-table and result files (their bytes come
+// from plat::readFileBytes): CR LF is one line feed, and a line longer than the buffer comes in
+// pieces. Each line is given without its line end.
 #pragma once
 
 #include <optional>
@@ -9,9 +9,6 @@
 #include <string_view>
 
 namespace areatab {
-
-// The bytes of a file by Windows path; nullopt when it cannot be opened or read.
-std::optional<std::string> readFileBytes(const std::wstring& path);
 
 // Lines of bytes, one fgets at a time.
 class LineReader {

@@ -233,8 +233,9 @@ std::optional<std::string> readFileBytes(std::wstring_view path, std::size_t lim
   char buffer[65536];
   std::size_t n;
   while (bytes.size() <= limit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+  const bool failed = std::ferror(f);
   std::fclose(f);
-  if (bytes.size() > limit) return std::nullopt;
+  if (failed || bytes.size() > limit) return std::nullopt;
   return bytes;
 }
 

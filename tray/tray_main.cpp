@@ -1,7 +1,8 @@
 // kcApp, the suite's tray program: owns the register databases of a machine and answers the
 // hosts' requests. The registers are SQLite files in their folders, or, when the user's
 // installation record names a server ("RegisterServer", a libpq connection string), schemas on
-// that PostgreSQL server, shared by every workstation that names it. Started by kcCore (through the installed "System\kcApp.ex0"), or by hand:
+// that PostgreSQL server, shared by every workstation that names it. Started by kcCore (through
+// the installed "System\kcApp.ex0"), or by hand:
 //
 //     kcApp [--machine DIR]
 #include <sys/file.h>

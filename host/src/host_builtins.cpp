@@ -117,11 +117,11 @@ Value groupPair(const Group& g) {
   else if (auto q = std::get_if<std::int64_t>(&g.value)) v = Value::real(static_cast<double>(*q));
   else if (auto ref = std::get_if<Ref>(&g.value)) v = Value::ename(ref->id);
   else if (auto bytes = std::get_if<std::string>(&g.value)) {
+    static constexpr wchar_t kHexDigits[] = L"0123456789ABCDEF";
     std::wstring hex;
     for (unsigned char c : *bytes) {
-      wchar_t digits[3];
-      std::swprintf(digits, 3, L"%02X", c);
-      hex += digits;
+      hex += kHexDigits[c >> 4];
+      hex += kHexDigits[c & 15];
     }
     v = Value::string(hex);
   }

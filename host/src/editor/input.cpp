@@ -15,6 +15,7 @@
 #include "host/selection.h"
 #include "host/session.h"
 #include "keywords.h"
+#include "platform/format.h"
 
 namespace host::input {
 
@@ -87,9 +88,7 @@ std::optional<std::wstring> valueTyped(const std::wstring& answer) {
       std::wstring text;
       for (const lisp::Value& item : items) {
         if (!item.isNumber()) return std::nullopt;
-        wchar_t number[64];
-        std::swprintf(number, 64, L"%.17g", item.asNumber());
-        text += (text.empty() ? L"" : L",") + std::wstring(number);
+        text += (text.empty() ? L"" : L",") + plat::format(L"%.17g", item.asNumber());
       }
       return text;
     }

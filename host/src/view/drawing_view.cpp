@@ -27,9 +27,7 @@ enum Snap { kEnd = 1, kMid = 2, kCen = 4, kNod = 8, kQua = 16, kIns = 64, kNea =
 std::wstring typedPoint(view::Vec2 world) {
   Point p{world.x, world.y, 0};
   if (Database* db = currentDatabase()) p = worldToUcs(currentUcs(db->vars()), p);
-  wchar_t text[200];
-  std::swprintf(text, 200, L"%.17g,%.17g,%.17g", p[0], p[1], p[2]);
-  return text;
+  return plat::format(L"%.17g,%.17g,%.17g", p[0], p[1], p[2]);
 }
 
 }  // namespace

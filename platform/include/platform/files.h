@@ -41,8 +41,9 @@ std::optional<std::wstring> windowsPath(const std::filesystem::path& hostFile);
 // Opening a read-only file for writing fails.
 std::FILE* openFile(std::wstring_view path, std::wstring_view mode);
 
-// The whole of a file's bytes; nullopt when it cannot be opened or is larger than `limit`.
-std::optional<std::string> readFileBytes(std::wstring_view path, std::size_t limit);
+// The whole of a file's bytes; nullopt when it cannot be opened or read, or is larger than `limit`.
+std::optional<std::string> readFileBytes(std::wstring_view path, std::size_t limit = SIZE_MAX);
+
 wchar_t currentDrive();
 std::wstring currentDirectory();  // of the current drive, e.g. L"C:\\KORA_CAD"
 std::wstring currentDirectoryOf(wchar_t drive);
